@@ -13,6 +13,7 @@
 #include "platform/QtText.h"
 #include "platform/QtTranslations.h"
 #include "platform/Termination.h"
+#include "programcase/ProgramCaseDocument.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -280,11 +281,11 @@ void EndSessionOnTermination(QWidget& window)
     });
 }
 
-std::unique_ptr<QMainWindow> OpenMainWindow(TProgramPrinting& printing,
+std::unique_ptr<QMainWindow> OpenMainWindow(TProgramPrinting& printing, ProgramCaseDocument& document,
                                             const std::function<void(QMainWindow&)>& beforeShow)
 {
     const QPointer<TAboutDlg> splash = PrepareSplash();
-    auto window = CreateMainWindow(printing);
+    auto window = CreateMainWindow(printing, document);
     if (beforeShow)
         beforeShow(*window);
     if (!splash.isNull())
@@ -314,10 +315,13 @@ int RunProgram(int& argc, char** argv)
         QCoreApplication::exit(0);
     });
     const ScopeExit removeHandler([] { RemoveTerminationHandler(); });
+    // The open case, the one owner of the program's record and context, handed to the main window (which hands it
+    // on to its pages, dialogs and edits) and to the printing, which all go before it.
+    ProgramCaseDocument document;
     // The program's printing, handed to its services and its main window, which goes before it.
-    TProgramPrinting printing(OpenCaseReports());
+    TProgramPrinting printing(OpenCaseReports(document));
     InstallProgramServices(printing);
-    const auto window = OpenMainWindow(printing, [&instance](QMainWindow& main) {
+    const auto window = OpenMainWindow(printing, document, [&instance](QMainWindow& main) {
         // Not the last window closed: an open help or tool window must not keep a program without its main window.
         EndProgramWithWindow(main);
         // After the watch above: the filter installed last runs first, so the hand-overs not taken are reported

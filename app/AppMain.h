@@ -5,6 +5,7 @@
 
 class QMainWindow;
 class QWidget;
+class ProgramCaseDocument;
 class TProgramPrinting;
 class TSingleInstance;
 
@@ -13,10 +14,10 @@ class TSingleInstance;
 // window, the message loop. The executable's main() only calls RunProgram.
 int RunProgram(int& argc, char** argv);
 
-// The main window as the program opens it, on the program's printing: the splash (unless switched off) is made
+// The main window as the program opens it, on the program's printing and document: the splash (unless switched off) is made
 // first, then the window is built, `beforeShow` runs on it and it is shown; the splash comes up over it in the turn
 // after the window's first paint, so that paint does not wait for the splash. The window keeps the keys.
-std::unique_ptr<QMainWindow> OpenMainWindow(TProgramPrinting& printing,
+std::unique_ptr<QMainWindow> OpenMainWindow(TProgramPrinting& printing, ProgramCaseDocument& document,
                                             const std::function<void(QMainWindow&)>& beforeShow = {});
 
 // Restores and raises `window` at every hand-over and, when it is the framework's main window, hands it the

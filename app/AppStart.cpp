@@ -44,9 +44,9 @@ void InstallUserLifeTables()
         ShowMessageBox(problem, TMsgDlgType::mtWarning, mbOK, 0);
 }
 
-std::unique_ptr<QMainWindow> CreateMainWindow(TProgramPrinting& printing)
+std::unique_ptr<QMainWindow> CreateMainWindow(TProgramPrinting& printing, ProgramCaseDocument& document)
 {
-    std::unique_ptr<QMainWindow> window(CreateTwoPhase<TfTmMain>(printing));
+    std::unique_ptr<QMainWindow> window(CreateTwoPhase<TfTmMain>(printing, document));
     auto* main = static_cast<TfTmMain*>(window.get());
     // Only the first page is built before the first paint; the others follow it, one per turn of the event loop.
     main->SetDeferredPageForms(true);

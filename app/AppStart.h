@@ -3,6 +3,7 @@
 #include <memory>
 
 class QMainWindow;
+class ProgramCaseDocument;
 class TProgramPrinting;
 
 // The program's start-up, in the app library so tests of the pages and the main window can link it; the
@@ -14,5 +15,5 @@ void InstallProgramServices(TProgramPrinting& printing);
 // The life tables of the user's "Instellingen" folder replace the built-in ones from the next calculation on;
 // each file there that cannot be used is reported once, with its name and line. Part of InstallProgramServices.
 void InstallUserLifeTables();
-// The main window (TfTmMain) on the program's printing after its build sequence, not shown yet.
-[[nodiscard]] std::unique_ptr<QMainWindow> CreateMainWindow(TProgramPrinting& printing);
+// The main window (TfTmMain) on the program's printing and document after its build sequence, not shown yet.
+[[nodiscard]] std::unique_ptr<QMainWindow> CreateMainWindow(TProgramPrinting& printing, ProgramCaseDocument& document);

@@ -2,15 +2,15 @@
 
 #include "casecalc/CalcContext.h"
 #include "printing/core/TmAfdruk.h"
-#include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 
 #include <exception>
 
-ReportCaseSource OpenCaseReports()
+ReportCaseSource OpenCaseReports(ProgramCaseDocument& document)
 {
-    return [](bool scenarios, const ReportCaseSection& section) {
+    return [&document](bool scenarios, const ReportCaseSection& section) {
         std::exception_ptr failed;
-        const ComputedCopy computed(Mvars, CurrentCalc(), scenarios, failed);
+        const ComputedCopy computed(document.Record(), document.Context(), scenarios, failed);
         return section(computed.Run(), failed);
     };
 }

@@ -3,20 +3,24 @@
 #include <string>
 #include <string_view>
 
+class ProgramCaseDocument;
 class QWidget;
 struct TMvarsData;
 class TVynHoofdForm;
 class TVynSubForm;
 
-// The four page forms in their order, as the main window registers them.
-[[nodiscard]] TVynSubForm* CreatePersonaliaPage(QWidget* parent); // "Personalia", TmPersonalia.cpp
-[[nodiscard]] TVynSubForm* CreateBezitPage(QWidget* parent); // "Bezit", TmBezit.cpp
-[[nodiscard]] TVynSubForm* CreateTestamentPage(QWidget* parent); // "Testament", TmTestament.cpp
-[[nodiscard]] TVynSubForm* CreateScenariosPage(QWidget* parent); // "Scenarios", TmScenarios.cpp
+// The four page forms in their order, as the main window registers them, each on the document it is handed.
+[[nodiscard]] TVynSubForm* CreatePersonaliaPage(QWidget* parent,
+                                                ProgramCaseDocument& document); // "Personalia", TmPersonalia.cpp
+[[nodiscard]] TVynSubForm* CreateBezitPage(QWidget* parent, ProgramCaseDocument& document); // "Bezit", TmBezit.cpp
+[[nodiscard]] TVynSubForm* CreateTestamentPage(QWidget* parent,
+                                               ProgramCaseDocument& document); // "Testament", TmTestament.cpp
+[[nodiscard]] TVynSubForm* CreateScenariosPage(QWidget* parent,
+                                               ProgramCaseDocument& document); // "Scenarios", TmScenarios.cpp
 
-// "Waarschuwingen" (F7): recalculates the case and the scenarios, asks the save question and shows the warnings
+// "Waarschuwingen" (F7): recalculates the case of `document` and the scenarios, asks the save question and shows the warnings
 // dialog modally over `main`. TmLetOp.cpp.
-void ShowWarnings(TVynHoofdForm& main);
+void ShowWarnings(TVynHoofdForm& main, ProgramCaseDocument& document);
 
 // Why a page that only a case with two parents has is not shown (cp1252): `page` is its name as the tab shows it.
 [[nodiscard]] std::string PartnerPageReason(const std::string& page); // TmScenarios.cpp

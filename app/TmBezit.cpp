@@ -12,6 +12,7 @@
 #include "framework/VynTreeView.h"
 #include "platform/QtText.h"
 #include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -39,12 +40,12 @@ constexpr int kGrowthLabelLength = 7;
 std::vector<std::string> captionList() { return {kAssetCaptions.begin(), kAssetCaptions.end()}; }
 
 // Binds a grid to twelve asset rows of a group: the values down column 0, then the growth down column 1.
-void bindAssetGrid(QWidget* grid, int group)
+void bindAssetGrid(TMvarsData& data, QWidget* grid, int group)
 {
     for (int r = 1; r <= TfBezit::kAssetRows; ++r)
-        KoppelGridCelInt(0, r - 1, grid, Bezit[group][r].Waarde);
+        KoppelGridCelInt(0, r - 1, grid, data.Bezit[group][r].Waarde);
     for (int r = 1; r <= TfBezit::kAssetRows; ++r)
-        KoppelGridCelExt(1, r - 1, grid, Bezit[group][r].Groei);
+        KoppelGridCelExt(1, r - 1, grid, data.Bezit[group][r].Groei);
 }
 
 // The caption of the average growth, longer than any asset caption: it wraps at the width of the asset captions
@@ -230,7 +231,8 @@ const std::array<TTocRec, 4> BezitTocRecs = {
     bezitTocRec("Vermogen ouder 2", 2, 2),
 };
 
-TfBezit::TfBezit(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
+TfBezit::TfBezit(const TwoPhaseKey& key, QWidget* parent, ProgramCaseDocument& document)
+    : TVynSubForm(key, parent), m_document(document)
 {
     setObjectName(QStringLiteral("Bezit"));
     auto* box = new QVBoxLayout(this);
@@ -263,9 +265,9 @@ void TfBezit::buildJointPage(QWidget* page)
     b.AddStretch();
     grid->SetSizeGridGoed();
 
-    b.Bind([total] { KoppelCalcLabelInt(total, Getallen[getal::WaardeGezamenlijk]); });
-    b.Bind([average] { KoppelCalcLabelExt(average, GemWaardeOntwikkelingPerc); });
-    b.Bind([grid] { bindAssetGrid(grid, bgGezamenlijk); });
+    b.Bind([this, total] { KoppelCalcLabelInt(total, Case().Getallen[getal::WaardeGezamenlijk]); });
+    b.Bind([this, average] { KoppelCalcLabelExt(average, Case().GemWaardeOntwikkelingPerc); });
+    b.Bind([this, grid] { bindAssetGrid(Case(), grid, bgGezamenlijk); });
 }
 
 void TfBezit::buildParentPage(QWidget* page, int parent)
@@ -292,20 +294,20 @@ void TfBezit::buildParentPage(QWidget* page, int parent)
     own->SetSizeGridGoed();
     always->SetSizeGridGoed();
 
-    b.Bind([total, prive, parent] {
-        KoppelCalcLabelInt(total, OuderWaarden[parent][ouderwaarde::WaardeGroep]);
-        KoppelCalcLabelInt(prive, OuderWaarden[parent][ouderwaarde::WaardePrive]);
+    b.Bind([this, total, prive, parent] {
+        KoppelCalcLabelInt(total, Case().OuderWaarden[parent][ouderwaarde::WaardeGroep]);
+        KoppelCalcLabelInt(prive, Case().OuderWaarden[parent][ouderwaarde::WaardePrive]);
     });
-    b.Bind([average] { KoppelCalcLabelExt(average, GemWaardeOntwikkelingPerc); });
+    b.Bind([this, average] { KoppelCalcLabelExt(average, Case().GemWaardeOntwikkelingPerc); });
     // The group of the page's parent (2 or 3), then that parent's always-private group (4 or 5).
-    b.Bind([own, parent] { bindAssetGrid(own, BezitGroepOuder(parent)); });
-    b.Bind([always, parent] { bindAssetGrid(always, BezitGroepPrive(parent)); });
+    b.Bind([this, own, parent] { bindAssetGrid(Case(), own, BezitGroepOuder(parent)); });
+    b.Bind([this, always, parent] { bindAssetGrid(Case(), always, BezitGroepPrive(parent)); });
 }
 
-std::string TfBezit::PageHeading(int page)
+std::string TfBezit::PageHeading(int page) const
 {
     if (page == 1 || page == 2) {
-        const std::string name = Str40[page == 1 ? str40::NaamOuder1 : str40::NaamOuder2].str();
+        const std::string name = Case().Str40[page == 1 ? str40::NaamOuder1 : str40::NaamOuder2].str();
         return "Bezit   Vermogen " + (name.empty() ? "ouder " + std::to_string(page) : name);
     }
     return "Bezit   Gezamenlijk vermogen";
@@ -318,7 +320,7 @@ void TfBezit::InitVarList()
         m_pages[static_cast<std::size_t>(PagNr)]->builder.RegisterBindings();
 }
 
-void TfBezit::CalcPagina() { SayAfterwards(RecalcForPagesWithNotice()); }
+void TfBezit::CalcPagina() { SayAfterwards(RecalcForPagesWithNotice(m_document)); }
 
 void TfBezit::UpdateTekst()
 {
@@ -326,14 +328,14 @@ void TfBezit::UpdateTekst()
         setCaptionText(m_pages[static_cast<std::size_t>(page)]->heading, PageHeading(page));
     // Alone, parent 1 has no marriage contract to keep assets private under.
     if (QWidget* own = m_pages[1]->ownHeading)
-        setCaptionText(own, HasSecondParent(Mvars) ? kOwnHeading : "Vermogen");
+        setCaptionText(own, HasSecondParent(m_document.Record()) ? kOwnHeading : "Vermogen");
 }
 
-bool TfBezit::PageOfCase(int page)
+bool TfBezit::PageOfCase(int page) const
 {
     if (page < 0 || page > 2)
         return false;
-    return page == 1 || HasSecondParent(Mvars);
+    return page == 1 || HasSecondParent(m_document.Record());
 }
 
 std::string TfBezit::PageUnavailableReason(int page)
@@ -348,4 +350,9 @@ void TfBezit::AfterPageChange()
         main->UpdatePageButtons();
 }
 
-TVynSubForm* CreateBezitPage(QWidget* parent) { return CreateTwoPhase<TfBezit>(parent); }
+TMvarsData& TfBezit::Case() const { return m_document.Record(); }
+
+TVynSubForm* CreateBezitPage(QWidget* parent, ProgramCaseDocument& document)
+{
+    return CreateTwoPhase<TfBezit>(parent, document);
+}

@@ -21,6 +21,8 @@ extern const std::array<TTocRec, 4> BezitTocRecs;
 // The asset grid of the page: twelve rows of value (whole euros) and growth percentage (two decimals, four
 // characters), under a header of two lines ("Waarde"; "% Waarde-" / "ontwikkeling"), with its data rows known to
 // the table so the row captions stand beside them.
+class ProgramCaseDocument;
+struct TMvarsData;
 class TBezitGrid final : public TKolomGrid, public IGridRowGeometry
 {
 public:
@@ -62,17 +64,18 @@ private:
 class TfBezit final : public TVynSubForm
 {
 public:
-    TfBezit(const TwoPhaseKey& key, QWidget* parent);
+    // The page shows and edits the case of `document`, which outlives it.
+    TfBezit(const TwoPhaseKey& key, QWidget* parent, ProgramCaseDocument& document);
     ~TfBezit() override;
 
     static constexpr int kAssetRows = 12;
     // The twelve asset captions, rows 1 to 12 (cp1252).
     [[nodiscard]] static const std::array<const char*, kAssetRows>& AssetCaptions();
     // The heading of a page as UpdateTekst writes it.
-    [[nodiscard]] static std::string PageHeading(int page);
+    [[nodiscard]] std::string PageHeading(int page) const;
 
     // Pages 0 to 2; without a second parent only page 1.
-    [[nodiscard]] static bool PageOfCase(int page);
+    [[nodiscard]] bool PageOfCase(int page) const;
 
     void InitVarList() override;
     void UpdateTekst() override;
@@ -85,6 +88,9 @@ public:
     void CalcPagina() override;
 
 private:
+    // The case the page shows and edits: its document's.
+    [[nodiscard]] TMvarsData& Case() const;
+    ProgramCaseDocument& m_document;
     struct Page;
     void buildJointPage(QWidget* page);
     void buildParentPage(QWidget* page, int parent);

@@ -17,6 +17,7 @@
 #include "platform/DialogPlacement.h"
 #include "platform/EventGuard.h"
 #include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 
 #include <QHBoxLayout>
 #include <QLayout>
@@ -324,13 +325,13 @@ void TdlgTmLetOp::resizeEvent(QResizeEvent* event)
     fitHeight();
 }
 
-void ShowWarnings(TVynHoofdForm& main)
+void ShowWarnings(TVynHoofdForm& main, ProgramCaseDocument& document)
 {
     TVynSubForm* page = main.CurrentPageForm();
     if (page != nullptr && !page->ValidateActiveInput())
         return;
     // One transaction: figures the scenarios cannot carry leave the case whole, with a message.
-    RecalcPageWithScenarios({}, false);
+    RecalcPageWithScenarios(document, {}, false);
     if (!main.AskSaveChanges())
         return;
     TLetOpParam param;

@@ -19,6 +19,7 @@
 #include "framework/VynTreeView.h"
 #include "platform/QtText.h"
 #include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -66,7 +67,8 @@ TCalcLabel* calcLabel(QWidget* parent, TvalType type, int maxLength, int decimal
 
 } // namespace
 
-TfPersonalia::TfPersonalia(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
+TfPersonalia::TfPersonalia(const TwoPhaseKey& key, QWidget* parent, ProgramCaseDocument& document)
+    : TVynSubForm(key, parent), m_document(document)
 {
     setObjectName(QStringLiteral("Personalia"));
     auto* notebook = new TVynNb(this);
@@ -95,10 +97,10 @@ void TfPersonalia::buildPersonen(QWidget* page)
     // Labels first, then grids and the radio group in the order of the page; the children column by column.
     // Each part of the page appends the bindings of its own cells.
     b.Bind([this] {
-        KoppelCalcLabelInt(m_leeftijdOuder1, LeeftijdOuder1);
-        KoppelCalcLabelExt(m_levensverwOuder1, LevensverwachtingOuder1);
-        KoppelCalcLabelInt(m_leeftijdOuder2, LeeftijdOuder2);
-        KoppelCalcLabelExt(m_levensverwOuder2, LevensverwachtingOuder2);
+        KoppelCalcLabelInt(m_leeftijdOuder1, Case().LeeftijdOuder1);
+        KoppelCalcLabelExt(m_levensverwOuder1, Case().LevensverwachtingOuder1);
+        KoppelCalcLabelInt(m_leeftijdOuder2, Case().LeeftijdOuder2);
+        KoppelCalcLabelExt(m_levensverwOuder2, Case().LevensverwachtingOuder2);
     });
 
     // Calculation date and life table, each with its note beside it.
@@ -109,9 +111,9 @@ void TfPersonalia::buildPersonen(QWidget* page)
     auto* lvTabel = b.At("kgLvTabel", oneCell(b.Page(), val1KarStr, 1, "AaBbCcPpQq"), 1, 1);
     b.Text("lblLvTabelNoot", "(van het AG [A, B, P of Q] of van het CBS [C], zie help)", 1, 2, 1, 3,
            TCaptionRole::Note);
-    b.Bind([=] {
-        KoppelGridCelStr(0, 0, datBerek, Str40[str40::Berekeningsdatum]);
-        KoppelGridCelStr(0, 0, lvTabel, Str40[str40::Sterftetafel]);
+    b.Bind([=, this] {
+        KoppelGridCelStr(0, 0, datBerek, Case().Str40[str40::Berekeningsdatum]);
+        KoppelGridCelStr(0, 0, lvTabel, Case().Str40[str40::Sterftetafel]);
     });
 
     buildOuders(b);
@@ -135,10 +137,10 @@ void TfPersonalia::buildPersonen(QWidget* page)
     b.Text("lblAdres", "Adres", 4, 0);
     b.Text("lblPostcodePlaats", "Postcode en woonplaats", 5, 0);
     b.At("kgAdresPlaats", adres, 4, 1, 2, 4, Qt::AlignLeft | Qt::AlignTop);
-    b.Bind([=] {
-        KoppelRadioGroupStr(regime, Kar1[kar1::Huwelijksregime]);
-        KoppelGridCelStr(0, 0, adres, Str40[str40::Adres]);
-        KoppelGridCelStr(0, 1, adres, Str40[str40::PostcodePlaats]);
+    b.Bind([=, this] {
+        KoppelRadioGroupStr(regime, Case().Kar1[kar1::Huwelijksregime]);
+        KoppelGridCelStr(0, 0, adres, Case().Str40[str40::Adres]);
+        KoppelGridCelStr(0, 1, adres, Case().Str40[str40::PostcodePlaats]);
     });
 
     buildKinderen(b);
@@ -189,13 +191,13 @@ void TfPersonalia::buildOuders(PageBuilder& b)
     grid->setColumnMinimumWidth(2, 12);
     grid->setColumnStretch(5, 1);
 
-    b.Bind([=] {
-        KoppelGridCelStr(0, 0, naamMan, Str40[str40::NaamOuder1]);
-        KoppelGridCelStr(0, 0, geslachtP1, Str40[str40::GeslachtOuder1]);
-        KoppelGridCelStr(0, 0, gebDatMan, Str40[str40::GebDatumOuder1]);
-        KoppelGridCelStr(0, 0, naamVrouw, Str40[str40::NaamOuder2]);
-        KoppelGridCelStr(0, 0, geslachtP2, Str40[str40::GeslachtOuder2]);
-        KoppelGridCelStr(0, 0, gebDatVrouw, Str40[str40::GebDatumOuder2]);
+    b.Bind([=, this] {
+        KoppelGridCelStr(0, 0, naamMan, Case().Str40[str40::NaamOuder1]);
+        KoppelGridCelStr(0, 0, geslachtP1, Case().Str40[str40::GeslachtOuder1]);
+        KoppelGridCelStr(0, 0, gebDatMan, Case().Str40[str40::GebDatumOuder1]);
+        KoppelGridCelStr(0, 0, naamVrouw, Case().Str40[str40::NaamOuder2]);
+        KoppelGridCelStr(0, 0, geslachtP2, Case().Str40[str40::GeslachtOuder2]);
+        KoppelGridCelStr(0, 0, gebDatVrouw, Case().Str40[str40::GebDatumOuder2]);
     });
 }
 
@@ -251,16 +253,16 @@ void TfPersonalia::buildKinderen(PageBuilder& b)
 
     b.Bind([this] {
         for (int r = 0; r < kChildren; ++r)
-            KoppelGridCelInt(0, r, m_kinderen, Kinderen[r + 1].ErftVan);
+            KoppelGridCelInt(0, r, m_kinderen, Case().Kinderen[r + 1].ErftVan);
         for (int r = 0; r < kChildren; ++r)
-            KoppelGridCelStr(1, r, m_kinderen, Kinderen[r + 1].Naam);
+            KoppelGridCelStr(1, r, m_kinderen, Case().Kinderen[r + 1].Naam);
         for (int r = 0; r < kChildren; ++r)
-            KoppelGridCelStr(2, r, m_kinderen, Kinderen[r + 1].GebDatum);
+            KoppelGridCelStr(2, r, m_kinderen, Case().Kinderen[r + 1].GebDatum);
         for (int r = 0; r < kChildren; ++r)
-            KoppelGridCelInt(3, r, m_kinderen, Kinderen[r + 1].Kleinkinderen);
+            KoppelGridCelInt(3, r, m_kinderen, Case().Kinderen[r + 1].Kleinkinderen);
         for (int r = 0; r < kChildren; ++r)
-            KoppelGridCelInt(4, r, m_kinderen, Kinderen[r + 1].LeeftijdOvl1);
-        KoppelGridCelInt(0, 0, m_derdeVerkrijgers, Uitgangssituatie.AantalVerkrijgers);
+            KoppelGridCelInt(4, r, m_kinderen, Case().Kinderen[r + 1].LeeftijdOvl1);
+        KoppelGridCelInt(0, 0, m_derdeVerkrijgers, Case().Uitgangssituatie.AantalVerkrijgers);
     });
 }
 
@@ -321,28 +323,22 @@ void TfPersonalia::buildVerwachtingen(QWidget* page, int pageNr)
     b.AddStretch();
 
     const int premies = ouder2 ? kar1::PremiesBetaaldOuder2 : kar1::PremiesBetaaldOuder1;
-    b.Bind([&v, p] {
-        KoppelCalcLabelInt(v.kapWaarde, OuderWaarden[p][ouderwaarde::PensioenKapitaal]);
-        KoppelCalcLabelInt(v.factor, OuderWaarden[p][ouderwaarde::PensioenFactor]);
-        KoppelCalcLabelInt(v.imputatie, OuderWaarden[p][ouderwaarde::Imputatie]);
-        KoppelCalcLabelInt(v.vrijNaImputatie, OuderWaarden[p][ouderwaarde::VrijstellingNaImputatie]);
-        KoppelCalcLabelInt(v.fictGemGoed, OuderWaarden[p][ouderwaarde::FictieveVerkrijgingG]);
-        KoppelCalcLabelInt(v.fictHuw, OuderWaarden[p][ouderwaarde::FictieveVerkrijgingH]);
+    b.Bind([this, &v, p] {
+        KoppelCalcLabelInt(v.kapWaarde, Case().OuderWaarden[p][ouderwaarde::PensioenKapitaal]);
+        KoppelCalcLabelInt(v.factor, Case().OuderWaarden[p][ouderwaarde::PensioenFactor]);
+        KoppelCalcLabelInt(v.imputatie, Case().OuderWaarden[p][ouderwaarde::Imputatie]);
+        KoppelCalcLabelInt(v.vrijNaImputatie, Case().OuderWaarden[p][ouderwaarde::VrijstellingNaImputatie]);
+        KoppelCalcLabelInt(v.fictGemGoed, Case().OuderWaarden[p][ouderwaarde::FictieveVerkrijgingG]);
+        KoppelCalcLabelInt(v.fictHuw, Case().OuderWaarden[p][ouderwaarde::FictieveVerkrijgingH]);
     });
-    b.Bind([&v, p, premies] {
-        KoppelGridCelInt(0, 0, v.pensioen, OuderWaarden[p][ouderwaarde::PensioenLijfrente]);
-        KoppelGridCelStr(0, 0, v.maximeren, Kar1[kar1::PensioenMaximeren]);
-        KoppelGridCelInt(0, 0, v.levensVerz, OuderWaarden[p][ouderwaarde::LevensVerzekering]);
-        KoppelGridCelInt(0, 0, v.kapLijfr, OuderWaarden[p][ouderwaarde::KapitaalLijfrente]);
-        KoppelGridCelStr(0, 0, v.premiesBetaald, Kar1[premies]);
-        KoppelGridCelInt(0, 0, v.nodigVermogen, OuderWaarden[p][ouderwaarde::NodigVermogen]);
+    b.Bind([this, &v, p, premies] {
+        KoppelGridCelInt(0, 0, v.pensioen, Case().OuderWaarden[p][ouderwaarde::PensioenLijfrente]);
+        KoppelGridCelStr(0, 0, v.maximeren, Case().Kar1[kar1::PensioenMaximeren]);
+        KoppelGridCelInt(0, 0, v.levensVerz, Case().OuderWaarden[p][ouderwaarde::LevensVerzekering]);
+        KoppelGridCelInt(0, 0, v.kapLijfr, Case().OuderWaarden[p][ouderwaarde::KapitaalLijfrente]);
+        KoppelGridCelStr(0, 0, v.premiesBetaald, Case().Kar1[premies]);
+        KoppelGridCelInt(0, 0, v.nodigVermogen, Case().OuderWaarden[p][ouderwaarde::NodigVermogen]);
     });
-}
-
-void TfPersonalia::AfterCreate()
-{
-    TVynSubForm::AfterCreate();
-    ClearCase();
 }
 
 void TfPersonalia::InitVarList()
@@ -353,7 +349,7 @@ void TfPersonalia::InitVarList()
 }
 
 // The claim rates are derived in every recalculation, never taken over from an earlier visit of another page.
-void TfPersonalia::CalcPagina() { RecalcForPages(); }
+void TfPersonalia::CalcPagina() { RecalcForPages(m_document); }
 
 void TfPersonalia::AfterUpdateControls()
 {
@@ -361,12 +357,12 @@ void TfPersonalia::AfterUpdateControls()
     if (PagNr != kPersonen || m_kinderen == nullptr)
         return;
     // Nor has a parent nobody entered (no birth date) an age or a life expectancy.
-    if (Str40[str40::GebDatumOuder1].empty())
+    if (Case().Str40[str40::GebDatumOuder1].empty())
         for (TCalcLabel* label : {m_leeftijdOuder1, m_levensverwOuder1})
             if (label != nullptr)
                 label->SetCaption("");
     for (int r = 0; r < kChildren; ++r)
-        if (Kinderen[r + 1].LeeftijdOvl1.get() < 0)
+        if (Case().Kinderen[r + 1].LeeftijdOvl1.get() < 0)
             m_kinderen->SetCells(4, r + m_kinderen->FixedRows(), "");
 }
 
@@ -375,11 +371,11 @@ void TfPersonalia::UpdateTekst()
     switch (PagNr) {
     case kPersonen: {
         // The number of other heirs only matters when the survivor of the last scenario evaluation has no children.
-        const int survivor = std::clamp<int>(Uitgangssituatie.Langstlevende, 0, 1);
-        const bool heirsShown = Uitgangssituatie.Ouders[survivor].Kinderen.get() == 0;
+        const int survivor = std::clamp<int>(Case().Uitgangssituatie.Langstlevende, 0, 1);
+        const bool heirsShown = Case().Uitgangssituatie.Ouders[survivor].Kinderen.get() == 0;
         m_derdeVerkrijgersLabel->setVisible(heirsShown);
         m_derdeVerkrijgers->setVisible(heirsShown);
-        const bool second = HasSecondParent(Mvars);
+        const bool second = HasSecondParent(m_document.Record());
         for (QWidget* w : {m_leeftijdOuder2Label, static_cast<QWidget*>(m_leeftijdOuder2), m_levensverwOuder2Label,
                            static_cast<QWidget*>(m_levensverwOuder2)})
             w->setVisible(second);
@@ -388,7 +384,7 @@ void TfPersonalia::UpdateTekst()
     case kVerwachtingenOuder2:
     case kVerwachtingenOuder1: {
         const bool ouder2 = PagNr == kVerwachtingenOuder2;
-        const auto& otherName = ouder2 ? Str40[str40::NaamOuder1] : Str40[str40::NaamOuder2];
+        const auto& otherName = ouder2 ? Case().Str40[str40::NaamOuder1] : Case().Str40[str40::NaamOuder2];
         const std::string text =
             "Bij vooroverlijden " + (otherName.empty() ? std::string(ouder2 ? "ouder 1" : "ouder 2") : otherName.str());
         QWidget* heading = m_verwachtingen[static_cast<std::size_t>(PagNr)].heading;
@@ -403,15 +399,14 @@ void TfPersonalia::UpdateTekst()
     }
 }
 
-void TfPersonalia::ResetPage()
-{
-    ClearCase();
-    SyncAvailablePages();
-}
+// The case itself is emptied, read and written by the main window's document (ClearDocumentData and the others of
+// app/tmMain.cpp); the page follows what it holds.
+void TfPersonalia::ResetPage() { SyncAvailablePages(); }
 
 bool TfPersonalia::PageMayBeLeft()
 {
-    if (PagNr != kPersonen || (!Str40[str40::GebDatumOuder1].empty() && !Str40[str40::GeslachtOuder1].empty()))
+    if (PagNr != kPersonen ||
+        (!Case().Str40[str40::GebDatumOuder1].empty() && !Case().Str40[str40::GeslachtOuder1].empty()))
         return true;
     ShowMessageBox(kLeaveMessage, TMsgDlgType::mtInformation, mbOK, 0);
     return false;
@@ -421,7 +416,7 @@ bool TfPersonalia::PageAvailable(int page)
 {
     if (page < 0 || page > kVerwachtingenOuder1)
         return false;
-    return page == kPersonen || HasSecondParent(Mvars);
+    return page == kPersonen || HasSecondParent(m_document.Record());
 }
 
 std::string TfPersonalia::PageUnavailableReason(int page)
@@ -436,26 +431,11 @@ void TfPersonalia::AfterPageChange()
         main->UpdatePageButtons();
 }
 
-void TfPersonalia::ReadDocument()
-{
-    try {
-        LoadCase(WindowData().CurrentDocument(), {}, true);
-        SyncAvailablePages();
-    } catch (const CaseFileError& e) {
-        throw EOpenFout(e.what());
-    }
-}
+void TfPersonalia::ReadDocument() { SyncAvailablePages(); }
 
-void TfPersonalia::WriteDocument()
-{
-    try {
-        if (const std::string& file = WindowData().CurrentDocumentFile(); !file.empty())
-            SaveCaseFile(file);
-        else
-            SaveCase(WindowData().CurrentDocument(), {});
-    } catch (const CaseFileError& e) {
-        throw EOpenFout(e.what());
-    }
-}
+TMvarsData& TfPersonalia::Case() const { return m_document.Record(); }
 
-TVynSubForm* CreatePersonaliaPage(QWidget* parent) { return CreateTwoPhase<TfPersonalia>(parent); }
+TVynSubForm* CreatePersonaliaPage(QWidget* parent, ProgramCaseDocument& document)
+{
+    return CreateTwoPhase<TfPersonalia>(parent, document);
+}

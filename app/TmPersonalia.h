@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+class ProgramCaseDocument;
+struct TMvarsData;
 class TCalcLabel;
 class TKolomGrid;
 class TVynRadioGroup;
@@ -20,14 +22,14 @@ class TfPersonalia final : public TVynSubForm
     Q_OBJECT
 
 public:
-    TfPersonalia(const TwoPhaseKey& key, QWidget* parent);
+    // The page shows and edits the case of `document`, which outlives it.
+    TfPersonalia(const TwoPhaseKey& key, QWidget* parent, ProgramCaseDocument& document);
     ~TfPersonalia() override;
 
     static constexpr int kPersonen = 0;
     static constexpr int kVerwachtingenOuder2 = 1;
     static constexpr int kVerwachtingenOuder1 = 2;
 
-    void AfterCreate() override;
     void InitVarList() override;
     void AfterUpdateControls() override;
     void UpdateTekst() override;
@@ -36,15 +38,17 @@ public:
     [[nodiscard]] bool PageAvailable(int page) override;
     [[nodiscard]] std::string PageUnavailableReason(int page) override;
     void AfterPageChange() override;
-    // Raise EOpenFout when the case file cannot be read or written.
+    // The case read (by the main window's document): the pages available follow it.
     void ReadDocument() override;
-    void WriteDocument() override;
 
 public:
     // The page's calculation: the case recalculated, with its scenarios within an edit.
     void CalcPagina() override;
 
 private:
+    // The case the page shows and edits: its document's.
+    [[nodiscard]] TMvarsData& Case() const;
+    ProgramCaseDocument& m_document;
     // One of the two expectation pages: `parent` is the parent whose values it shows (2 on page 1, 1 on page 2).
     struct Verwachtingen
     {

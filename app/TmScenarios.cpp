@@ -23,6 +23,7 @@
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"
 #include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -62,12 +63,12 @@ char lowerFirst(std::string_view text)
 }
 
 // The grandchildren who take the place of child 1..8 at that death; 0 when the child is not represented then.
-std::int32_t BranchAt(int death, int c)
+std::int32_t BranchAt(const TMvarsData& data, int death, int c)
 {
-    if (!OrderOfDeathsKnown(Mvars))
+    if (!OrderOfDeathsKnown(data))
         return 0;
-    const bool heir = death == 1 ? IsHeirAtFirstDeath(Mvars, c) : IsHeirAtSecondDeath(Mvars, c);
-    return heir ? std::max<std::int32_t>(0, Plaatsvervulling[c]) : 0;
+    const bool heir = death == 1 ? IsHeirAtFirstDeath(data, c) : IsHeirAtSecondDeath(data, c);
+    return heir ? std::max<std::int32_t>(0, data.Plaatsvervulling[c]) : 0;
 }
 
 // The testament code of scenario s as the evaluation sets it. Read from the letter, so it holds also while
@@ -100,7 +101,8 @@ ScenarioChartHandler SetScenarioChartHandler(ScenarioChartHandler handler)
     return previous;
 }
 
-TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent), d(new Private)
+TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent, ProgramCaseDocument& document)
+    : TVynSubForm(key, parent), m_document(document), d(new Private)
 {
     CaseFigures = [this] { FillSumRows(); };
     setObjectName(QStringLiteral("Scenarios"));
@@ -140,7 +142,7 @@ bool TfScenarios::PageAvailable(int page)
 {
     if (!TVynSubForm::PageAvailable(page))
         return false;
-    return !((page == 3 || page == 4) && !HasSecondParent(Mvars));
+    return !((page == 3 || page == 4) && !HasSecondParent(m_document.Record()));
 }
 
 std::string TfScenarios::PageUnavailableReason(int page)
@@ -348,23 +350,24 @@ void TfScenarios::CalcPagina()
 {
     // The case and its scenarios change together or not at all: the page never shows testament figures of one
     // input beside scenario figures of another.
-    RecalcPageWithScenarios({}, false);
+    RecalcPageWithScenarios(m_document, {}, false);
     FillSumRows();
 }
 
 void TfScenarios::FillSumRows()
 {
     Private& c = *d;
-    const bool partner = HasSecondParent(Mvars);
+    const bool partner = HasSecondParent(m_document.Record());
     // Before a couple chose who dies first no death has figures.
-    const bool order = OrderOfDeathsKnown(Mvars);
+    const bool order = OrderOfDeathsKnown(m_document.Record());
     for (int death = 1; death <= 2; ++death) {
         Private::SumRows& rows = c.sumRows[static_cast<std::size_t>(death - 1)];
         const auto& grids = death == 1 ? c.kgOvl1Resultaten : c.kgOvl2Resultaten;
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
             const DeathTaxRows t =
-                order ? TaxRowsOf(Mvars, FiscalParameters(), FirstVisibleScenario + j - 1, death) : DeathTaxRows{};
+                order ? TaxRowsOf(m_document.Record(), FiscalParameters(), FirstVisibleScenario + j - 1, death)
+                      : DeathTaxRows{};
             for (auto& row : rows.values)
                 row[i] = kNoFigure;
             // One figure every child pays; otherwise each child's own row.
@@ -420,12 +423,12 @@ void TfScenarios::ShowSumRows(int death)
         return;
     std::int32_t others = 0;
     for (int j = 1; j <= 3; ++j) {
-        const DeathTaxRows t = TaxRowsOf(Mvars, FiscalParameters(), FirstVisibleScenario + j - 1, death);
+        const DeathTaxRows t = TaxRowsOf(m_document.Record(), FiscalParameters(), FirstVisibleScenario + j - 1, death);
         others = std::max(others, t.others);
     }
     std::int32_t children = -1; // the same count in every shown scenario, or 0
     for (int j = 1; j <= 3; ++j) {
-        const DeathTaxRows t = TaxRowsOf(Mvars, FiscalParameters(), FirstVisibleScenario + j - 1, death);
+        const DeathTaxRows t = TaxRowsOf(m_document.Record(), FiscalParameters(), FirstVisibleScenario + j - 1, death);
         if (t.children > 0)
             children = children < 0 || children == t.children ? t.children : 0;
     }
@@ -475,7 +478,7 @@ void TfScenarios::UpdateTekst()
 void TfScenarios::UpdateControlStates()
 {
     Private& c = *d;
-    const bool order = OrderOfDeathsKnown(Mvars);
+    const bool order = OrderOfDeathsKnown(m_document.Record());
     const auto hasLetter = [](std::size_t column) {
         return testamentCode(FirstVisibleScenario + static_cast<int>(column)) != stOnbekend;
     };
@@ -501,7 +504,7 @@ void TfScenarios::UpdateControlStates()
         break;
     }
     case 2: {
-        const bool partner = HasSecondParent(Mvars);
+        const bool partner = HasSecondParent(m_document.Record());
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
             const bool survivorShare = partner && testamentCode(FirstVisibleScenario + j - 1) != stGeenTestament;
@@ -570,7 +573,7 @@ void TfScenarios::ShowBranchRows(int death)
             (death == 1 ? d->firstDeathBranches : d->secondDeathBranches)[static_cast<std::size_t>(k - 1)];
         if (rows.captions[0] == nullptr)
             return;
-        const std::int32_t g = BranchAt(death, k);
+        const std::int32_t g = BranchAt(m_document.Record(), death, k);
         const std::string of = " van " + ChildCaption(k) + " (" + std::to_string(g) + ")";
         const std::array<std::string, 3> captions = {
             "Verkrijging per kleinkind" + of, "Erfbelasting per kleinkind" + of, "Erfbelasting kleinkinderen" + of};
@@ -591,7 +594,7 @@ void TfScenarios::UpdatePageTexts()
     const std::int32_t a = Uitgangssituatie.JarenTotOvl1.get();
     const std::int32_t b = Uitgangssituatie.JarenTussenOvl.get();
     // The titles name the years to the second death only when there are years and an order of the deaths.
-    const bool secondDeathYears = b > 0 && OrderOfDeathsKnown(Mvars);
+    const bool secondDeathYears = b > 0 && OrderOfDeathsKnown(m_document.Record());
     const auto captions = [](std::array<TNewLabel*, 3>& labels) {
         for (int j = 1; j <= 3; ++j)
             labels[static_cast<std::size_t>(j - 1)]->SetCaption("Scenario " +
@@ -610,11 +613,11 @@ void TfScenarios::UpdatePageTexts()
     }
     switch (PagNr) {
     case 0: {
-        const bool partner = HasSecondParent(Mvars);
+        const bool partner = HasSecondParent(m_document.Record());
         for (QWidget* w : c.secondDeathLine)
             w->setVisible(partner);
         // The survivor's life expectancy follows from who dies first.
-        c.clTweedeOverl->setVisible(partner && OrderOfDeathsKnown(Mvars));
+        c.clTweedeOverl->setVisible(partner && OrderOfDeathsKnown(m_document.Record()));
         break;
     }
     case 1:
@@ -628,7 +631,7 @@ void TfScenarios::UpdatePageTexts()
         captions(c.lblOvl1Scenario);
         ShowBranchRows(1);
         ShowSumRows(1);
-        c.lblGeenErfgenaam[0]->setVisible(!HasSecondParent(Mvars) && AantalKinderen == 0 &&
+        c.lblGeenErfgenaam[0]->setVisible(!HasSecondParent(m_document.Record()) && AantalKinderen == 0 &&
                                           Uitgangssituatie.AantalVerkrijgers <= 0);
         UpdateCutLegaciesLine(1);
         for (int j = 1; j <= 3; ++j) {
@@ -655,25 +658,26 @@ void TfScenarios::UpdatePageTexts()
         break;
     case 5:
         if (auto* title = dynamic_cast<TNewLabel*>(c.resultsTitle))
-            title->SetCaption(HasSecondParent(Mvars) ? kResultsTitle : kResultsTitleOneDeath);
+            title->SetCaption(HasSecondParent(m_document.Record()) ? kResultsTitle : kResultsTitleOneDeath);
         else if (auto* plain = qobject_cast<QLabel*>(c.resultsTitle))
-            plain->setText(QtFromCp1252(HasSecondParent(Mvars) ? kResultsTitle : kResultsTitleOneDeath));
+            plain->setText(QtFromCp1252(HasSecondParent(m_document.Record()) ? kResultsTitle : kResultsTitleOneDeath));
         c.kgResultaten->Column(1).SetKopRegel("Suc.bel Ovl1");
         // Without a partner there is no second death: its column stays empty.
-        c.kgResultaten->Column(2).SetKopRegel(HasSecondParent(Mvars) ? "Suc.bel Ovl2" : "");
+        c.kgResultaten->Column(2).SetKopRegel(HasSecondParent(m_document.Record()) ? "Suc.bel Ovl2" : "");
         c.kgResultaten->Column(3).SetKopRegel("Suc.bel Totaal");
         c.kgResultaten->WriteHeaders();
         c.kgResultaten->viewport()->update();
         // The conclusion adds the second death's tax.
         for (const std::size_t button : {1U, 6U, 8U})
-            c.specBtn[button]->setVisible(HasSecondParent(Mvars) && OrderOfDeathsKnown(Mvars));
+            c.specBtn[button]->setVisible(HasSecondParent(m_document.Record()) &&
+                                          OrderOfDeathsKnown(m_document.Record()));
         for (QWidget* w : c.resultsSecondDeath)
-            w->setVisible(HasSecondParent(Mvars) && OrderOfDeathsKnown(Mvars));
-        c.lblGeenErfgenaam[1]->setVisible(!HasSecondParent(Mvars) && AantalKinderen == 0 &&
+            w->setVisible(HasSecondParent(m_document.Record()) && OrderOfDeathsKnown(m_document.Record()));
+        c.lblGeenErfgenaam[1]->setVisible(!HasSecondParent(m_document.Record()) && AantalKinderen == 0 &&
                                           Uitgangssituatie.AantalVerkrijgers <= 0);
         {
             // A child who died without children counts in no division: the page says so.
-            const std::string leftOut = LeftOutChildrenText(Mvars);
+            const std::string leftOut = LeftOutChildrenText(m_document.Record());
             if (auto* custom = qobject_cast<TVynCustomLabel*>(c.lblNietErfgenaam))
                 custom->SetCaption(leftOut);
             else if (auto* plain = qobject_cast<QLabel*>(c.lblNietErfgenaam))
@@ -691,9 +695,10 @@ void TfScenarios::UpdatePageTexts()
 void TfScenarios::UpdateCutLegaciesLine(int death)
 {
     std::string text;
-    for (int j = 1; j <= 3 && OrderOfDeathsKnown(Mvars); ++j) {
+    for (int j = 1; j <= 3 && OrderOfDeathsKnown(m_document.Record()); ++j) {
         const int s = FirstVisibleScenario + j - 1;
-        const std::string cut = death == 1 ? CutLegaciesText(Mvars, s) : SecondDeathCutLegaciesText(Mvars, s);
+        const std::string cut =
+            death == 1 ? CutLegaciesText(m_document.Record(), s) : SecondDeathCutLegaciesText(m_document.Record(), s);
         if (!cut.empty())
             text += (text.empty() ? "" : "\n") + std::string("Scenario ") + std::to_string(s) + ": " + cut;
     }
@@ -745,4 +750,7 @@ void TfScenarios::spbGrafiekClick(int button)
     }
 }
 
-TVynSubForm* CreateScenariosPage(QWidget* parent) { return CreateTwoPhase<TfScenarios>(parent); }
+TVynSubForm* CreateScenariosPage(QWidget* parent, ProgramCaseDocument& document)
+{
+    return CreateTwoPhase<TfScenarios>(parent, document);
+}

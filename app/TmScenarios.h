@@ -28,12 +28,14 @@ using ScenarioChartHandler = std::function<void(std::string_view button)>;
 // Installs the handler (none: the buttons disabled) and gives back the previous one.
 ScenarioChartHandler SetScenarioChartHandler(ScenarioChartHandler handler);
 
+class ProgramCaseDocument;
 class TfScenarios final : public TVynSubForm
 {
     Q_OBJECT
 
 public:
-    TfScenarios(const TwoPhaseKey& key, QWidget* parent);
+    // The page shows and edits the case of `document`, which outlives it.
+    TfScenarios(const TwoPhaseKey& key, QWidget* parent, ProgramCaseDocument& document);
     ~TfScenarios() override;
 
     void InitVarList() override;
@@ -55,6 +57,7 @@ public:
     void CalcPagina() override;
 
 private:
+    ProgramCaseDocument& m_document;
     // One builder per page, in the order of the tabs.
     void buildStartPage(QWidget* page);
     void buildBeforeFirstDeathPage(QWidget* page);

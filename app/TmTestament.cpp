@@ -22,6 +22,7 @@
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"
 #include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -178,9 +179,10 @@ auto& KindVerkrijgingOvl1 = s_figures.KindVerkrijgingOvl1;
 
 } // namespace
 
-TfTestament::TfTestament(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
+TfTestament::TfTestament(const TwoPhaseKey& key, QWidget* parent, ProgramCaseDocument& document)
+    : TVynSubForm(key, parent), m_document(document)
 {
-    CaseFigures = [] { s_figures = TestamentFiguresOf(Mvars); };
+    CaseFigures = [this] { s_figures = TestamentFiguresOf(m_document.Record()); };
     setObjectName(QStringLiteral("Testament"));
     auto* notebook = new TVynNb(this);
     auto* box = new QHBoxLayout(this);
@@ -732,7 +734,7 @@ void TfTestament::InitVarList()
 {
     TVynSubForm::InitVarList();
     // Without a second parent page 0 shows no input and no figure.
-    if (PagNr == 0 && !HasSecondParent(Mvars))
+    if (PagNr == 0 && !HasSecondParent(m_document.Record()))
         return;
     if (PagNr >= 0 && PagNr < static_cast<int>(m_builders.size()))
         m_builders[static_cast<std::size_t>(PagNr)]->RegisterBindings();
@@ -740,10 +742,10 @@ void TfTestament::InitVarList()
 
 void TfTestament::CalcPagina()
 {
-    ProgramCase().DefaultFirstToDie();
+    m_document.Calc().DefaultFirstToDie();
     // The claim rates are derived inside, from the survivor's life expectancy of this very recalculation. The
     // forms' figures and the scenarios change together or not at all.
-    RecalcPageWithScenarios(CaseFigures, false);
+    RecalcPageWithScenarios(m_document, CaseFigures, false);
 }
 
 void TfTestament::formTexts(int k)
@@ -767,12 +769,12 @@ void TfTestament::UpdateTekst()
     const bool huwV = HuwVoorwaardenKolom != 0;
     const bool gifts = Getallen[getal::TotaalSchenkingen].get() != 0;
     if (PagNr == 0) {
-        const bool partner = HasSecondParent(Mvars);
+        const bool partner = HasSecondParent(m_document.Record());
         // A couple without a child who inherits has nothing to divide: the inputs stay, the forms' totals go.
-        const bool forms = FormsApply(Mvars);
+        const bool forms = FormsApply(m_document.Record());
         // The totals and the years to the second death follow from who dies first: until that is chosen the page
         // says so instead of showing figures of an order nobody chose.
-        const bool order = OrderOfDeathsKnown(Mvars);
+        const bool order = OrderOfDeathsKnown(m_document.Record());
         for (QWidget* w : m_variantenFigures)
             w->setVisible(partner && ((forms && order) || std::find(m_variantenTotals.begin(), m_variantenTotals.end(),
                                                                     w) == m_variantenTotals.end()));
@@ -785,7 +787,7 @@ void TfTestament::UpdateTekst()
         m_spbGrafiek->setVisible(forms && order);
         for (QWidget* w : m_regime0Varianten)
             w->setVisible(forms && huwV);
-        const std::string leftOut = LeftOutChildrenText(Mvars);
+        const std::string leftOut = LeftOutChildrenText(m_document.Record());
         setText(m_lblNietErfgenaam, leftOut);
         m_lblNietErfgenaam->setVisible(!leftOut.empty());
     } else if (PagNr >= 1 && PagNr <= 7) {
@@ -861,7 +863,7 @@ bool TfTestament::PageMayBeLeft()
 {
     if (!TVynSubForm::PageMayBeLeft())
         return false;
-    if (PagNr == 0 && ChosenFirstToDie(Mvars) == WhoDiesFirst::NotChosen) {
+    if (PagNr == 0 && ChosenFirstToDie(m_document.Record()) == WhoDiesFirst::NotChosen) {
         ShowMessageBox("Vul in wie \"op papier\" als eerste overlijdt !", TMsgDlgType::mtInformation, mbOK, 0);
         return false;
     }
@@ -871,7 +873,7 @@ bool TfTestament::PageMayBeLeft()
 bool TfTestament::PageAvailable(int page)
 {
     // The form pages divide an estate between the survivor and the children: without either they show only zeros.
-    return TVynSubForm::PageAvailable(page) && (page == 0 || page == 8 || FormsApply(Mvars));
+    return TVynSubForm::PageAvailable(page) && (page == 0 || page == 8 || FormsApply(m_document.Record()));
 }
 
 std::string TfTestament::PageUnavailableReason(int page)
@@ -880,7 +882,7 @@ std::string TfTestament::PageUnavailableReason(int page)
         return TVynSubForm::PageUnavailableReason(page);
     // The contents' caption: the tab's is short.
     const std::string caption = TestamentTocRecs[static_cast<std::size_t>(page) + 1].Caption;
-    if (!HasSecondParent(Mvars))
+    if (!HasSecondParent(m_document.Record()))
         return PartnerPageReason(caption);
     return "De pagina \"" + caption +
            "\" hoort alleen bij een dossier met kinderen die erven. Vul bij Personalia een kind in dat erft (een "
@@ -889,7 +891,7 @@ std::string TfTestament::PageUnavailableReason(int page)
 
 void TfTestament::AfterPageChange()
 {
-    ProgramCase().DefaultFirstToDie();
+    m_document.Calc().DefaultFirstToDie();
     if (ITmMain* main = TmMain())
         main->UpdatePageButtons();
 }
@@ -900,4 +902,7 @@ void TfTestament::SetGrafiekHandler(std::function<void()> handler)
     m_spbGrafiek->OnClick = std::move(handler);
 }
 
-TVynSubForm* CreateTestamentPage(QWidget* parent) { return CreateTwoPhase<TfTestament>(parent); }
+TVynSubForm* CreateTestamentPage(QWidget* parent, ProgramCaseDocument& document)
+{
+    return CreateTwoPhase<TfTestament>(parent, document);
+}

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class ProgramCaseDocument;
 class PageBuilder;
 class QWidget;
 class TCalcLabel;
@@ -31,7 +32,8 @@ class TfTestament final : public TVynSubForm
     Q_OBJECT
 
 public:
-    TfTestament(const TwoPhaseKey& key, QWidget* parent);
+    // The page shows and edits the case of `document`, which outlives it.
+    TfTestament(const TwoPhaseKey& key, QWidget* parent, ProgramCaseDocument& document);
     ~TfTestament() override;
 
     void InitVarList() override;
@@ -53,6 +55,7 @@ public:
     void CalcPagina() override;
 
 private:
+    ProgramCaseDocument& m_document;
     // The text labels and column groups of one testament-form page.
     struct FormPage
     {

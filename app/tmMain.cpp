@@ -18,6 +18,7 @@
 #include "platform/ScreenInfo.h"
 #include "printing/ProgramPrinting.h"
 #include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -459,9 +460,14 @@ private:
     int m_grab = -1;
 };
 
-TfTmMain::TfTmMain(const TwoPhaseKey& key, TProgramPrinting& printing, QWidget* parent)
-    : TVynHoofdForm(key, parent, &BeginCaseEditTransaction, &printing, &RecalcCaseForEdit), m_printing(printing)
+TfTmMain::TfTmMain(const TwoPhaseKey& key, TProgramPrinting& printing, ProgramCaseDocument& document, QWidget* parent)
+    : TVynHoofdForm(
+          key, parent, [&document] { return BeginCaseEditTransaction(document); }, &printing,
+          [&document](TEditLanding& landing) { RecalcCaseForEdit(document, landing); }),
+      m_printing(printing), m_document(document)
 {
+    // The window starts on an empty case, as New leaves it.
+    m_document.Clear();
     setObjectName(QStringLiteral("fTmMain"));
     ProgramFolder() = ProgramDir();
     ::VersionText() = GetFileVersion();

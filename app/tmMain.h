@@ -18,6 +18,7 @@ class QScrollArea;
 class QToolButton;
 class TInfoBar;
 class TNbTabset;
+class ProgramCaseDocument;
 class TProgramPrinting;
 class TSpecBtn;
 class TVynTreeNode;
@@ -48,8 +49,10 @@ public:
     static constexpr int kHistoryDrop = 50;
 
     // The window works on the program's printing `printing` (print dialog, print settings and their dialog,
-    // charts' export), which outlives it.
-    TfTmMain(const TwoPhaseKey& key, TProgramPrinting& printing, QWidget* parent = nullptr);
+    // charts' export) and on the open case `document` (its load, save and New, its pages and edits), which
+    // outlive it.
+    TfTmMain(const TwoPhaseKey& key, TProgramPrinting& printing, ProgramCaseDocument& document,
+             QWidget* parent = nullptr);
     ~TfTmMain() override;
 
     // --- ITmMain ---
@@ -71,6 +74,10 @@ public:
     void VulCaption() override;
     void ResetAlles() override;
     [[nodiscard]] std::string DocumentFileError(const std::string& file) override;
+    // The document's case emptied, read and written (EOpenFout when its file cannot be read or written).
+    void ClearDocumentData() override;
+    void ReadDocumentData() override;
+    void WriteDocumentData() override;
     void Recalculate() override;
     bool StartSubForm(const std::string& name, const std::string& pageName, int nr) override;
     void NotesDialog() override {}
@@ -181,6 +188,7 @@ private:
     [[nodiscard]] bool forwardKeyToPage(QObject* watched, QEvent* event);
 
     TProgramPrinting& m_printing;
+    ProgramCaseDocument& m_document;
     QWidget* m_client = nullptr;
     QWidget* m_toolBar = nullptr;
     QWidget* m_toolBarRight = nullptr;

@@ -1,6 +1,7 @@
 // The main window's framework operations, commands, page history, storage folders and caption.
 #include "app/tmMain.h"
 
+#include "app/CaseRecalc.h"
 #include "app/Pages.h"
 #include "app/TmBezit.h"
 #include "app/TmScenarios.h"
@@ -23,6 +24,7 @@
 #include "controls/GraphBtn.h"
 #include "controls/InfoBar.h"
 #include "framework/NbTabset.h"
+#include "framework/VynFrameworkErrors.h"
 #include "framework/VynSubForm.h"
 #include "framework/VynTree.h"
 #include "framework/VynTreeView.h"
@@ -36,6 +38,7 @@
 #include "printing/SchermAf.h"
 #include "printing/core/TmAfdruk.h"
 #include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 
 #include <QAction>
 #include <QApplication>
@@ -155,10 +158,16 @@ std::string menuText(const std::string& text)
 
 // --- the framework's operations ---
 
+void TfTmMain::ClearDocumentData() { m_document.Clear(); }
+
+void TfTmMain::ReadDocumentData() { ReadDocumentCase(m_document, CurrentDocument()); }
+
+void TfTmMain::WriteDocumentData() { WriteDocumentCase(m_document, CurrentDocument(), CurrentDocumentFile()); }
+
 std::string TfTmMain::DocumentFileError(const std::string& file)
 {
     try {
-        CheckCaseFile(StripDocumentExtension(file), true);
+        m_document.Check(StripDocumentExtension(file), true);
         return {};
     } catch (const CaseFileError& e) {
         // The user learns first that this is no case of the program; the file's own fault follows for the helpdesk.
@@ -240,17 +249,21 @@ std::string TfTmMain::GetOpslaggebied(const std::string& key, const std::string&
 
 void TfTmMain::RegisterSubForms()
 {
-    RegisterSubForm("Personalia", CreatePersonaliaPage, m_host);
-    RegisterSubForm("Bezit", CreateBezitPage, m_host, {BezitTocRecs.begin(), BezitTocRecs.end()});
+    // Each page on the window's document.
+    RegisterSubForm(
+        "Personalia", [this](QWidget* parent) { return CreatePersonaliaPage(parent, m_document); }, m_host);
+    RegisterSubForm("Bezit", [this](QWidget* parent) { return CreateBezitPage(parent, m_document); }, m_host,
+                    {BezitTocRecs.begin(), BezitTocRecs.end()});
     RegisterSubForm("Testament",
                     [this](QWidget* parent) {
-                        TVynSubForm* page = CreateTestamentPage(parent);
+                        TVynSubForm* page = CreateTestamentPage(parent, m_document);
                         if (auto* testament = dynamic_cast<TfTestament*>(page))
                             testament->SetGrafiekHandler([this] { ShowTestamentChart(*this); });
                         return page;
                     },
                     m_host, {TestamentTocRecs.begin(), TestamentTocRecs.end()});
-    RegisterSubForm("Scenarios", CreateScenariosPage, m_host, {ScenarioTocRecs.begin(), ScenarioTocRecs.end()});
+    RegisterSubForm("Scenarios", [this](QWidget* parent) { return CreateScenariosPage(parent, m_document); }, m_host,
+                    {ScenarioTocRecs.begin(), ScenarioTocRecs.end()});
     TVynHoofdForm::RegisterSubForms();
 }
 
@@ -634,7 +647,7 @@ void TfTmMain::sbWaarschuwingenClick()
 {
     if (CurrentPageForm() != nullptr && !CurrentPageForm()->ValidateActiveInput())
         return;
-    ShowWarnings(*this);
+    ShowWarnings(*this, m_document);
 }
 
 void TfTmMain::mHelpditschermClick()

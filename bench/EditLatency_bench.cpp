@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     }
     const BenchProgram program("EditLatency_bench");
     QTemporaryDir texts;
-    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
+    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting(), ProgramDocument());
     auto* main = dynamic_cast<TfTmMain*>(window.get());
     if (main == nullptr)
         return 1;

@@ -107,7 +107,7 @@ int OneSession(int later)
 {
     const BenchProgram program("FirstChart_bench");
     QTemporaryDir texts;
-    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
+    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting(), ProgramDocument());
     auto* main = dynamic_cast<TfTmMain*>(window.get());
     if (main == nullptr)
         return 1;

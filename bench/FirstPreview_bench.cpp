@@ -108,7 +108,7 @@ int OneSession(int later)
     QTemporaryDir texts;
     ScopedFakePrinterService printers;
     printers.Fake().pdfPath = texts.path().toStdString() + "/printer.pdf";
-    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
+    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting(), ProgramDocument());
     auto* main = dynamic_cast<TfTmMain*>(window.get());
     if (main == nullptr)
         return 1;

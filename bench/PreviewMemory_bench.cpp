@@ -130,7 +130,7 @@ void BM_MainWindowLoops(benchmark::State& state)
     QTemporaryDir texts;
     ScopedFakePrinterService printers;
     printers.Fake().pdfPath = texts.path().toStdString() + "/printer.pdf";
-    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
+    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting(), ProgramDocument());
     auto* main = dynamic_cast<TfTmMain*>(window.get());
     if (main == nullptr) {
         state.SkipWithError("the main window is not the program's");

@@ -78,7 +78,7 @@ private:
 // The real main window as the program makes it, shown and active at the size of an adviser's window.
 inline std::unique_ptr<QMainWindow> ShownMainWindow()
 {
-    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
+    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting(), ProgramDocument());
     window->resize(1000, 720);
     window->show();
     window->activateWindow();

@@ -155,7 +155,7 @@ void BM_SessionBesideMinimal(benchmark::State& state)
     double charts = 0;
     double benchLibraries = 0;
     for (auto _ : state) {
-        std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
+        std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting(), ProgramDocument());
         auto* main = dynamic_cast<TfTmMain*>(window.get());
         if (main == nullptr) {
             state.SkipWithError("the main window is not the program's");

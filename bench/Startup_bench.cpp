@@ -162,14 +162,14 @@ BENCHMARK(BM_PlainQtWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ProgramWindow(benchmark::State& state)
 {
-    MeasureStart(state, [] { return CreateMainWindow(ProgramPrinting()); });
+    MeasureStart(state, [] { return CreateMainWindow(ProgramPrinting(), ProgramDocument()); });
 }
 BENCHMARK(BM_ProgramWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // As the program starts with the splash on (no "Korvadin.ini": the default): made first, shown over the window.
 void BM_ProgramWindowWithSplash(benchmark::State& state)
 {
-    MeasureStart(state, [] { return OpenMainWindow(ProgramPrinting()); });
+    MeasureStart(state, [] { return OpenMainWindow(ProgramPrinting(), ProgramDocument()); });
 }
 BENCHMARK(BM_ProgramWindowWithSplash)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -185,7 +185,7 @@ void BM_FirstVisitOfEachTab(benchmark::State& state)
     double residentAfter = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
+        std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting(), ProgramDocument());
         window->show();
         DrainEvents();
         auto& main = dynamic_cast<TfTmMain&>(*window);

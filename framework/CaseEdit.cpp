@@ -181,12 +181,16 @@ TEditResult TCaseEdit::Apply(const std::vector<TBindingValue>& values, const TQu
     std::vector<TVarList*> written;
     m_landing = {};
     m_recalculated.clear();
-    for (const TBindingValue& item : live)
-        if (ControlNaarVar(item.Binding.List->Entry(item.Binding.Index), item.Value)) {
+    for (const TBindingValue& item : live) {
+        const TTransClass& entry = item.Binding.List->Entry(item.Binding.Index);
+        if (transaction)
+            transaction->Writing(entry.Variable.Address);
+        if (ControlNaarVar(entry, item.Value)) {
             m_landing.Changed.push_back(item.Binding);
             if (std::find(written.begin(), written.end(), item.Binding.List) == written.end())
                 written.push_back(item.Binding.List);
         }
+    }
     if (written.empty())
         return TEditResult::Unchanged;
     lists = written;

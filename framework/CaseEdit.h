@@ -16,8 +16,12 @@ class IVynMainWindow;
 class TVynSubForm;
 
 // One edit, from the key to the labels: the edit object applies its values in one case transaction, recalculates
-// the owners of the lists it wrote, refreshes what changed and announces one landing. Tested in
-// tests/controls/Commit_test.cpp, tests/framework/varlist_test.cpp and tests/app/EditTransaction_test.cpp.
+// the owners of the lists it wrote, refreshes what changed and announces one landing. The case belongs to the open
+// document (ProgramCaseDocument, programcase/ProgramCaseDocument.h), which the main window is handed; this layer
+// sees it only through the transaction the main window gives (TBeginEditTransaction: the document's edit) and the
+// recalculation (TEditRecalc: the document's). Tested in tests/controls/Commit_test.cpp,
+// tests/framework/varlist_test.cpp, tests/app/EditTransaction_test.cpp and
+// tests/programcase/ProgramCaseDocument_test.cpp.
 //
 // The path of one key (a Tab or Return after an amount typed in a Bezit cell), file by file:
 //   controls/KolBGrid32Editor.cpp  TVynInplaceEdit::keyToGrid hands the key to its grid's KeyDown
@@ -28,19 +32,23 @@ class TVynSubForm;
 //                                  binding (CellBinding) and hands it to the window's edit object; a combo box,
 //                                  radio group, check box or memo goes through CommitControl
 //   framework/CaseEdit.cpp         TCaseEdit::Apply: nothing when every variable holds its value already
-//                                  (VarHoldsValue), else the case transaction, ControlNaarVar, then recalcOwner for
+//                                  (VarHoldsValue), else the case transaction (the document's edit, begun by
+//                                  BeginCaseEditTransaction in app/CaseRecalc.cpp), Writing (the document's edit
+//                                  moves the revision of what is written: the scenarios, or the inputs outside
+//                                  them), ControlNaarVar, then recalcOwner for
 //                                  the owner of each list written: what its RecalcStep allows (the form's decision:
 //                                  framework/wtAlg32Forms.cpp), its calculation (a page form's: the recalculation
 //                                  the main window gave, below, then the page's CaseFigures; a dialog's: its own
 //                                  CalcAfterEdit), and its bindings refreshed
 //   app/CaseRecalc.cpp             RecalcCaseForEdit: what the recalculation puts right (notice, a growth beyond
-//                                  its limit) as the Notice, RecalcCase (on Testament and Scenarios taken over from
-//                                  the last run when its input is the same), the partner exemptions
-//                                  (partnerExemptions) and CalcScenarios (casecalc/)
+//                                  its limit) as the Notice, the document's Recalculate (RecalcCase, not run
+//                                  again in an edit of scenarios alone: the input revision has not moved since the
+//                                  last run), the partner exemptions and CalcScenarios (casecalc/)
 //   framework/wtAlg32VarList.cpp   VarsNaarControls -> VarNaarControl -> each bound cell's writer
 //                                  (TKolomGrid::writeCell -> SetCellValue) and each label's SetWaarde
 //                                  (controls/VynLabel.cpp)
-// Once every owner has passed, Apply commits the transaction, marks the document modified, and landed() has each
+// Once every owner has passed, Apply commits the transaction (a refused edit drops it: the document puts the
+// record back and moves the revisions it wrote again), marks the document modified, and landed() has each
 // owner it recalculated follow (EditLanded: its texts and state as its pass would set them after its bindings, and
 // the Notice said), brings the page's warnings and the pages' availability in step (once per edit) and emits
 // Landed. The paint is not part of the path: the cells and labels whose text changed ask for it, and the window's
@@ -56,6 +64,8 @@ public:
     // True when the transaction covers the variable at the address (a variable of the case); a bound variable it
     // does not cover is saved and put back on its own.
     [[nodiscard]] virtual bool Covers(const void* address) const = 0;
+    // The variable at the address (one it covers or not) is about to be written by the edit.
+    virtual void Writing(const void* /*address*/) {}
 };
 using TBeginEditTransaction = std::function<std::unique_ptr<IEditTransaction>()>;
 

@@ -549,6 +549,8 @@ bool TVynHoofdForm::PreviousPageForm(TVynSubForm&)
 
 void TVynHoofdForm::SaveAllPages()
 {
+    if (!m_readOnlyDocument)
+        WriteDocumentData();
     for (const auto& created : m_created)
         if (created.second != nullptr && !created.second->GetReadOnly())
             created.second->WriteDocument();

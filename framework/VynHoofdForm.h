@@ -397,6 +397,12 @@ public:
     void LoadAllPages();
     void SaveDocument();
     virtual void ResetAlles();
+    // The document's own data, before the page forms' part: emptied by New (and at every open, before the file is
+    // read), read from the current document's file, written to it (not for a read-only document). The program's
+    // main window has its document do it; a failing read throws EOpenFout.
+    virtual void ClearDocumentData() {}
+    virtual void ReadDocumentData() {}
+    virtual void WriteDocumentData() {}
     void UpdateRecentFiles();
     void HaalBestandsNamen();
     virtual bool CheckFile(const std::string& file);

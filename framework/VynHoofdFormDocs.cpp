@@ -192,6 +192,7 @@ void TVynHoofdForm::ResetAlles()
     VulCaption();
     ClearHistory();
     SetReadOnly(false);
+    ClearDocumentData();
     for (const auto& [name, form] : CreatedPageForms()) {
         form->ReadOnly = false;
         form->ResetPage();
@@ -301,6 +302,7 @@ void TVynHoofdForm::forgetClosedDocument()
 
 void TVynHoofdForm::LoadAllPages()
 {
+    ReadDocumentData();
     for (const auto& [name, form] : CreatedPageForms())
         form->ReadDocument();
 }
@@ -481,6 +483,8 @@ void TVynHoofdForm::SaveDocument()
         page->FlushPage();
     }
     Calchoofdform();
+    if (!m_readOnlyDocument)
+        WriteDocumentData();
     for (const auto& [name, form] : CreatedPageForms())
         if (!form->GetReadOnly())
             form->WriteDocument();

@@ -169,10 +169,16 @@ inline std::string ShownPage(TVynHoofdForm& window)
 class PageWindow : public TVynHoofdForm
 {
 public:
-    // The edits recalculate as the program's do.
+    // The edits run in the document's transaction and recalculate as the program's do.
     PageWindow(const TwoPhaseKey& key, PageWindowOptions options)
-        : TVynHoofdForm(key, nullptr, {}, nullptr, &RecalcCaseForEdit), m_options(std::move(options))
+        : TVynHoofdForm(
+              key, nullptr, [] { return BeginCaseEditTransaction(ProgramDocument()); }, nullptr,
+              [](TEditLanding& landing) { RecalcCaseForEdit(ProgramDocument(), landing); }),
+          m_options(std::move(options))
     {
+        // The test wrote the case it starts on itself: the document is told.
+        ProgramDocument().InputsWritten();
+        ProgramDocument().ScenariosWritten();
         const PageWindowLayout& l = m_options.layout;
         auto* central = new QWidget(this);
         setCentralWidget(central);
@@ -195,6 +201,14 @@ public:
         for (const PageEntry& page : m_options.pages)
             RegisterSubForm(page.name, page.create, panel);
     }
+    // The document's life cycle as the program's main window has it, on the test program's document.
+    void ClearDocumentData() override { ProgramDocument().Clear(); }
+    void ReadDocumentData() override { ReadDocumentCase(ProgramDocument(), CurrentDocument()); }
+    void WriteDocumentData() override
+    {
+        WriteDocumentCase(ProgramDocument(), CurrentDocument(), CurrentDocumentFile());
+    }
+
     void NotesDialog() override {}
 
     TVynTreeView* tree;
@@ -237,7 +251,9 @@ public:
     }
 
     ProgramTestWindow(const TwoPhaseKey& key, PageEntry page)
-        : TVynHoofdForm(key, nullptr, {}, nullptr, &RecalcCaseForEdit), m_page(std::move(page))
+        : TVynHoofdForm(key, nullptr, {}, nullptr,
+                        [](TEditLanding& landing) { RecalcCaseForEdit(ProgramDocument(), landing); }),
+          m_page(std::move(page))
     {
         auto* central = new QWidget(this);
         setCentralWidget(central);
@@ -246,6 +262,7 @@ public:
         CommandLineArguments.clear();
     }
     void RegisterSubForms() override { RegisterSubForm(m_page.name, m_page.create, panel); }
+
     void InitIniConst() override
     {
         ProgramName = "Zorpa2022";

@@ -61,9 +61,9 @@ protected:
         window.reset();
         QCoreApplication::sendPostedEvents();
         if (deferred) {
-            window = CreateMainWindow(ProgramPrinting());
+            window = CreateMainWindow(ProgramPrinting(), ProgramDocument());
         } else {
-            window.reset(CreateTwoPhase<TfTmMain>(ProgramPrinting()));
+            window.reset(CreateTwoPhase<TfTmMain>(ProgramPrinting(), ProgramDocument()));
             static_cast<TfTmMain*>(window.get())->BouwVyn();
         }
         apptest::SetTwoParents("n");

@@ -38,7 +38,10 @@ namespace {
 class GeometryMain final : public TfTmMain
 {
 public:
-    explicit GeometryMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting()) { CommandLineArguments.clear(); }
+    explicit GeometryMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting(), ProgramDocument())
+    {
+        CommandLineArguments.clear();
+    }
 };
 
 struct Seen

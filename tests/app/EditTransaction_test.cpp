@@ -15,6 +15,7 @@
 #include "platform/VynMessages.h"
 #include "programcase/ProgramCase.h"
 #include "tests/app/MainWindowKit.h"
+#include "tests/support/ProgramDocumentAccess.h"
 #include "tests/tools/SampleCase.h"
 
 #include <gtest/gtest.h>
@@ -228,7 +229,7 @@ TEST_F(EditTransactionTest, TheTestamentPageShowsItsCaseAfterAScenarioOverflow)
     {
         CaseTransaction probe; // never committed: the case goes back
         Getallen[getal::JarenTussenIngevoerd] = 18;
-        ASSERT_NO_THROW(RecalcForPages()) << "the forms alone fit";
+        ASSERT_NO_THROW(RecalcForPages(ProgramDocument())) << "the forms alone fit";
         ASSERT_THROW(ProgramCase().CalcScenarios(), CalcLimitError) << "the scenarios do not";
     }
     ShowPage("Testament/Varianten");
@@ -300,7 +301,7 @@ TEST_F(EditTransactionTest, AnEditOnlyTheScenariosCannotCarryIsRefusedOnPersonal
     {
         CaseTransaction probe; // never committed: the case goes back
         Str40[str40::Berekeningsdatum] = "01012048";
-        ASSERT_NO_THROW(RecalcForPages()) << "the forms alone fit";
+        ASSERT_NO_THROW(RecalcForPages(ProgramDocument())) << "the forms alone fit";
         ASSERT_ANY_THROW(ProgramCase().CalcScenarios()) << "the scenarios do not";
     }
     ShowPage("Testament/Varianten"); // the scenarios of the case as it is
@@ -376,20 +377,16 @@ TEST_F(EditTransactionTest, ARefusedEditAfterACancelledSaveQuestionKeepsTheUndoL
     EXPECT_EQ(Bezit[1][5].Waarde.get(), 300000);
 }
 
-// An edit sets the case aside once, in its own transaction, whatever page it is made on: the Testament and
-// Scenarios pages' recalculation memo keeps only the parts of the record it finds changed. An edit of scenarios
-// alone takes the recalculation from the memo and sets aside nothing but the fields the scenario evaluation writes;
-// any other edit there computes it, as does a refused one.
+// An edit sets the case aside once, in its own transaction, whatever page it is made on, and beside it nothing but
+// the fields the scenario evaluation writes: the recalculation keeps no copy of the record of its own.
 TEST_F(EditTransactionTest, AnEditSetsTheCaseAsideOnce)
 {
-    enum class Memo { None, Hit, Miss };
     struct Edit
     {
         const char* name;
         const char* page;
         std::function<void()> edit;
         bool refused;
-        Memo memo;
     };
     // The Testament and Scenarios forms have grids of the same name: the one of the page on screen.
     const auto enter = [this](const char* grid, const QString& text) {
@@ -408,27 +405,27 @@ TEST_F(EditTransactionTest, AnEditSetsTheCaseAsideOnce)
     };
     const Edit kEdits[] = {
         {"Testament: years between the deaths", "Testament/Varianten",
-         [enter] { enter("kgTweedeNa", QStringLiteral("12")); }, false, Memo::Miss},
+         [enter] { enter("kgTweedeNa", QStringLiteral("12")); }, false},
         {"Testament: again, another value", "Testament/Varianten",
-         [enter] { enter("kgTweedeNa", QStringLiteral("14")); }, false, Memo::Miss},
+         [enter] { enter("kgTweedeNa", QStringLiteral("14")); }, false},
         {"Testament: refused", "Testament/Varianten",
          [enter] {
              plantOverflow(true);
              enter("kgTweedeNa", QStringLiteral("16"));
              plantOverflow(false);
          },
-         true, Memo::Miss},
-        {"Scenarios: a scenario's top-up", "Scenarios/Eerste ovl", topUp, false, Memo::Hit},
-        {"Scenarios: the top-up back", "Scenarios/Eerste ovl", topUp, false, Memo::Hit},
+         true},
+        {"Scenarios: a scenario's top-up", "Scenarios/Eerste ovl", topUp, false},
+        {"Scenarios: the top-up back", "Scenarios/Eerste ovl", topUp, false},
         {"Scenarios: years between the deaths", "Scenarios/Start",
-         [enter] { enter("kgTweedeNa", QStringLiteral("20")); }, false, Memo::Miss},
+         [enter] { enter("kgTweedeNa", QStringLiteral("20")); }, false},
         {"Bezit: an asset", "Bezit/Gezamenlijk vermogen",
          [this] {
              ClickCell(assets(), 0, 3);
              Type(QStringLiteral("1000"));
              Press(Qt::Key_Tab);
          },
-         false, Memo::None},
+         false},
     };
     // What the scenario evaluation sets aside inside an edit.
     constexpr std::uint64_t kScenarioFields = sizeof Mvars.Uitgangssituatie + sizeof Mvars.Plaatsvervulling +
@@ -452,15 +449,7 @@ TEST_F(EditTransactionTest, AnEditSetsTheCaseAsideOnce)
         ASSERT_EQ(boxes.Count(), e.refused ? 1 : 0) << ::testing::PrintToString(boxes.Texts());
         EXPECT_EQ(std::memcmp(&Mvars, before.get(), sizeof(TMvarsData)) == 0, e.refused);
         EXPECT_EQ(records, 1U) << "parts: " << parts << " bytes";
-        switch (e.memo) {
-        case Memo::None:
-        case Memo::Hit:
-            EXPECT_EQ(parts, kScenarioFields);
-            break;
-        case Memo::Miss:
-            EXPECT_GT(parts, e.refused ? 0 : kScenarioFields);
-            EXPECT_LT(parts, sizeof(TMvarsData) / 2);
-            break;
-        }
+        // Nothing but the scenario evaluation sets anything aside (a refused edit fails before it).
+        EXPECT_EQ(parts, e.refused ? 0 : kScenarioFields);
     }
 }

@@ -46,7 +46,10 @@ namespace {
 class EndToEndMain final : public TfTmMain
 {
 public:
-    explicit EndToEndMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting()) { CommandLineArguments.clear(); }
+    explicit EndToEndMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting(), ProgramDocument())
+    {
+        CommandLineArguments.clear();
+    }
 };
 
 using apptest::settle;

@@ -35,7 +35,10 @@ namespace fs = std::filesystem;
 class FreshHomeMain final : public TfTmMain
 {
 public:
-    explicit FreshHomeMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting()) { CommandLineArguments.clear(); }
+    explicit FreshHomeMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting(), ProgramDocument())
+    {
+        CommandLineArguments.clear();
+    }
 };
 
 void ClickBox(QWidget* box)

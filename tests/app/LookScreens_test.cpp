@@ -38,7 +38,10 @@ namespace {
 class LookMain final : public TfTmMain
 {
 public:
-    explicit LookMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting()) { CommandLineArguments.clear(); }
+    explicit LookMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting(), ProgramDocument())
+    {
+        CommandLineArguments.clear();
+    }
 };
 
 std::string fileNameOf(std::string text)

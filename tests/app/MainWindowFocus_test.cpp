@@ -40,7 +40,10 @@ using apptest::settle;
 class FocusMain final : public TfTmMain
 {
 public:
-    explicit FocusMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting()) { CommandLineArguments.clear(); }
+    explicit FocusMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting(), ProgramDocument())
+    {
+        CommandLineArguments.clear();
+    }
 };
 
 // The focused control; a grid's cell editor counts as its grid.

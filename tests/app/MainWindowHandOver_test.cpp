@@ -64,7 +64,7 @@ protected:
 
     TfTmMain& start()
     {
-        main.reset(CreateTwoPhase<TfTmMain>(ProgramPrinting()));
+        main.reset(CreateTwoPhase<TfTmMain>(ProgramPrinting(), ProgramDocument()));
         main->CommandLineArguments.clear();
         main->BouwVyn();
         main->show();
@@ -402,7 +402,7 @@ TEST_F(RealMainTest, CasesHandedOverDuringTheStartOrADialogAreOpenedAfterwards)
             startProgram(jansen);
         return DefaultModalResult(request.buttons);
     });
-    main.reset(CreateTwoPhase<TfTmMain>(ProgramPrinting()));
+    main.reset(CreateTwoPhase<TfTmMain>(ProgramPrinting(), ProgramDocument()));
     main->SetDeferredPageForms(true);
     main->CommandLineArguments.clear();
     main->BouwVyn();

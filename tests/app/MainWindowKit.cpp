@@ -36,7 +36,10 @@ namespace {
 class KitMain final : public TfTmMain
 {
 public:
-    explicit KitMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting()) { CommandLineArguments.clear(); }
+    explicit KitMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting(), ProgramDocument())
+    {
+        CommandLineArguments.clear();
+    }
 };
 
 // The kit's case: two parents, two assets, and their daughter Anna unless asked otherwise.

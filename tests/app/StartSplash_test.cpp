@@ -69,7 +69,7 @@ TEST_F(StartSplashTest, TheSplashComesUpOverTheShownWindowWhichKeepsTheKeys)
     switchSplash(true);
     AboutDlg = nullptr;
     bool checkedBeforeShow = false;
-    window = OpenMainWindow(ProgramPrinting(), [&checkedBeforeShow](QMainWindow& main) {
+    window = OpenMainWindow(ProgramPrinting(), ProgramDocument(), [&checkedBeforeShow](QMainWindow& main) {
         // Made before the window, not yet on screen.
         ASSERT_FALSE(AboutDlg.isNull());
         EXPECT_FALSE(AboutDlg->isVisible());
@@ -108,7 +108,7 @@ TEST_F(StartSplashTest, SwitchedOffNoSplashIsMade)
 {
     switchSplash(false);
     AboutDlg = nullptr;
-    window = OpenMainWindow(ProgramPrinting());
+    window = OpenMainWindow(ProgramPrinting(), ProgramDocument());
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(AboutDlg.isNull());
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -20,6 +20,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/ProgramDocumentAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,8 @@ using apptest::settle;
 // The main window in small with the Bezit page form.
 apptest::PageWindowOptions bezitWindow()
 {
-    apptest::PageWindowOptions options{{{"Bezit", CreateBezitPage}}};
+    apptest::PageWindowOptions options{
+        {{"Bezit", [](QWidget* parent) { return CreateBezitPage(parent, ProgramDocument()); }}}};
     options.layout = {{820, 500},          {0, 0, 140, 470},  {150, 0, 660, 24},
                       {150, 30, 660, 426}, {0, 475, 820, 20}, QStringLiteral("pSubForms")};
     return options;
@@ -402,7 +404,7 @@ TEST_F(BezitTest, TotalsAndAverageGrowthEqualAFreshRecalculation)
     EXPECT_EQ(shown,
               (std::vector<std::string>{"250.000", "2,80%", "80.000", "20.000", "2,80%", "10.000", "-4.000", "2,80%"}));
 
-    RecalcForPages();
+    RecalcForPages(ProgramDocument());
     EXPECT_EQ(Getallen[getal::WaardeGezamenlijk].get(), 250000);
     EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep].get(), 80000);
     EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::WaardePrive].get(), 20000);

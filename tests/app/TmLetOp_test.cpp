@@ -1,4 +1,5 @@
 #include "app/TmLetOp.h"
+#include "tests/support/ProgramDocumentAccess.h"
 
 #include "app/Pages.h"
 #include "base/StrTypes.h"
@@ -412,7 +413,7 @@ TEST_F(LetOpTest, ShowWarningsRecalculatesAndShowsTheFindingsModally)
             shown.push_back(d->CheckList()->Item(i)->Text);
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("bbTerug")), Qt::LeftButton);
     });
-    ShowWarnings(*main);
+    ShowWarnings(*main, ProgramDocument());
     EXPECT_TRUE(closeOnly);
     EXPECT_TRUE(wholeList) << "the dialog is as high as its list";
     // The case was recalculated: children counted, the scenario evaluated with its gifts.
@@ -435,7 +436,7 @@ TEST_F(LetOpTest, ShowWarningsRecalculatesAndShowsTheFindingsModally)
             QApplication::activeModalWidget()->close();
         }
     });
-    ShowWarnings(*main);
+    ShowWarnings(*main, ProgramDocument());
     QCoreApplication::processEvents();
     EXPECT_FALSE(opened);
     EXPECT_EQ(boxes.Count(), 1);
@@ -449,8 +450,9 @@ namespace {
 // commands are the framework's own.
 apptest::PageWindowOptions linkWindow()
 {
-    apptest::PageWindowOptions options{{{"Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent); }},
-                                        {"Bezit", [](QWidget* parent) { return CreateBezitPage(parent); }}}};
+    apptest::PageWindowOptions options{
+        {{"Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent, ProgramDocument()); }},
+         {"Bezit", [](QWidget* parent) { return CreateBezitPage(parent, ProgramDocument()); }}}};
     options.layout = {{820, 520}, {0, 0, 140, 480}, {150, 0, 600, 24}, {150, 30, 660, 426}, {0, 490, 820, 20}, {}};
     return options;
 }
@@ -486,7 +488,7 @@ TEST_F(LetOpTest, ClickingPersonaliaPersonenClosesTheDialogAndShowsThatPage)
         ASSERT_EQ(d->CheckList()->Item(0)->Hyperlink, "Personalia\\Personen");
         QTest::mouseClick(d->CheckList()->Item(0)->TextLabel, Qt::LeftButton, {}, QPoint(5, 5));
     });
-    ShowWarnings(*main);
+    ShowWarnings(*main, ProgramDocument());
     settle();
     EXPECT_THAT(links, ElementsAre("Personalia\\Personen", "Testament\\Varianten"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -24,6 +24,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/ProgramDocumentAccess.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,8 @@ namespace {
 // next control to the page form: the framework's window answers them.
 apptest::PageWindowOptions personaliaWindow()
 {
-    apptest::PageWindowOptions options{{{"Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent); }}}};
+    apptest::PageWindowOptions options{
+        {{"Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent, ProgramDocument()); }}}};
     options.layout = {{820, 520},          {0, 0, 140, 480},  {150, 0, 600, 24},
                       {150, 30, 660, 426}, {0, 490, 820, 20}, QStringLiteral("pSubForms")};
     options.layout.treeItemHeight = 20;
@@ -61,6 +63,8 @@ protected:
     void SetUp() override
     {
         env.set("ZORPA_ROOT", dir.path().string());
+        // The case a program's main window starts on (TfTmMain empties its document).
+        ProgramDocument().Clear();
         main = CreateTwoPhase<apptest::PageTestWindow>(personaliaWindow());
         ASSERT_TRUE(apptest::BuildAndShowActive(*main));
         main->StartFirstSubForm();
@@ -208,14 +212,14 @@ TEST_F(PersonaliaTest, AgesAndLifeExpectanciesEqualAFreshCalculationOfTheSameCas
 
     // The same inputs on an empty case, calculated afresh.
     const TMvarsData typed = Mvars;
-    ClearCase();
+    ProgramDocument().Clear();
     for (int i : {str40::NaamOuder1, str40::GebDatumOuder1, str40::GeslachtOuder1, str40::NaamOuder2,
                   str40::GebDatumOuder2, str40::Berekeningsdatum, str40::Sterftetafel, str40::GeslachtOuder2})
         Str40[i] = typed.Str40[i].view();
     Kinderen[1].Naam = "Piet";
     Kinderen[1].GebDatum = "10101985";
     Kinderen[2].Naam = "Klaas";
-    RecalcForPages();
+    RecalcForPages(ProgramDocument());
     EXPECT_EQ(LeeftijdOuder1, typed.LeeftijdOuder1);
     EXPECT_EQ(LeeftijdOuder2, typed.LeeftijdOuder2);
     EXPECT_EQ(LevensverwachtingOuder1, typed.LevensverwachtingOuder1);
@@ -251,7 +255,7 @@ TEST_F(PersonaliaTest, FiguresDoNotDependOnThePageVisitedBefore)
     type("kgPensioenLijfrV", QStringLiteral("20000"));
     const std::string shown = CaseFileBytes(Mvars);
     const std::string kapWaarde = label("clKapWaardeV");
-    RecalcForPages();
+    RecalcForPages(ProgramDocument());
     EXPECT_EQ(CaseFileBytes(Mvars), shown);
     EXPECT_NE(RentePercSamengesteld, 9.5L);
     EXPECT_EQ(kapWaarde, label("clKapWaardeV"));
@@ -380,12 +384,12 @@ TEST_F(PersonaliaTest, CaseFileRoundTripAndACorruptFile)
     type("kgGegevensKinderen", QStringLiteral("Piet"), 1, 0);
     type("kgGegevensKinderen", QStringLiteral("10101985"), 2, 0);
     TheMainWindow->SetCurrentDocument((dir.path() / "Jansen").string());
-    form->WriteDocument();
+    main->WriteDocumentData();
     ASSERT_TRUE(fs::exists(dir.path() / "Jansen.S22V"));
 
     const TMvarsData saved = Mvars;
     ClearCase();
-    form->ReadDocument();
+    main->ReadDocumentData();
     EXPECT_EQ(Str40[str40::NaamOuder1].view(), "Jan");
     EXPECT_EQ(Str40[str40::NaamOuder2].view(), "Marie");
     EXPECT_EQ(Str40[str40::GebDatumOuder2].view(), saved.Str40[str40::GebDatumOuder2].view());
@@ -400,11 +404,11 @@ TEST_F(PersonaliaTest, CaseFileRoundTripAndACorruptFile)
         out << "nonsense";
     }
     TheMainWindow->SetCurrentDocument((dir.path() / "Kapot").string());
-    EXPECT_THROW(form->ReadDocument(), EOpenFout);
+    EXPECT_THROW(main->ReadDocumentData(), EOpenFout);
     EXPECT_EQ(Str40[str40::NaamOuder1].view(), "Jan");
     // A folder that does not exist cannot be written either.
     TheMainWindow->SetCurrentDocument((dir.path() / "geen" / "Jansen").string());
-    EXPECT_THROW(form->WriteDocument(), EOpenFout);
+    EXPECT_THROW(main->WriteDocumentData(), EOpenFout);
     TheMainWindow->SetCurrentDocument({});
 }
 
@@ -477,7 +481,7 @@ TEST(PersonaliaStartTest, TheChildrensHeadersAreMeasuredInTheFontTheyAreDrawnIn)
     apptest::RecordingTmMain program;
     const ScopedMainWindow installed(&program);
     QWidget host;
-    TVynSubForm* page = CreatePersonaliaPage(&host);
+    TVynSubForm* page = CreatePersonaliaPage(&host, ProgramDocument());
     ASSERT_NE(page, nullptr);
     auto* grid = apptest::FindChild<TKolomGrid>(page, "kgGegevensKinderen");
     ASSERT_NE(grid, nullptr);

@@ -30,6 +30,7 @@
 #include "tests/casecalc/casefixture.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/ProgramDocumentAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,8 @@ namespace {
 // The main window in small with the Scenarios page form.
 apptest::PageWindowOptions scenarioWindow()
 {
-    apptest::PageWindowOptions options{{{"Scenarios", CreateScenariosPage}}};
+    apptest::PageWindowOptions options{
+        {{"Scenarios", [](QWidget* parent) { return CreateScenariosPage(parent, ProgramDocument()); }}}};
     options.layout = {{800, 480}, {0, 0, 120, 440}, {130, 0, 600, 24}, {130, 30, 660, 426}, {0, 460, 800, 20}};
     return options;
 }
@@ -372,10 +374,13 @@ TEST_F(ScenariosPageTest, TypedInputRecalculatesTheCaseAndTheScenarios)
 std::unique_ptr<TMvarsData> PageCalculation()
 {
     const auto saved = std::make_unique<TMvarsData>(Mvars);
-    RecalcForPages();
+    // From scratch: the document is told its inputs moved, so it does not keep the figures of its last run.
+    ProgramDocument().InputsWritten();
+    RecalcForPages(ProgramDocument());
     CalcScenarios(Mvars, CurrentCalc());
     auto fresh = std::make_unique<TMvarsData>(Mvars);
     Mvars = *saved;
+    ProgramDocument().InputsWritten();
     return fresh;
 }
 
@@ -441,13 +446,15 @@ TEST_F(ScenariosPageTest, AScenarioEditAfterARefusedOneTakesOverWhatTheRecalcula
     VormResultaten[0][1][1] = 123456789;
     Afvullegaten[1][2] = 7;
     Scenarios[1].AfvullegaatOptimalisatie = "t";
+    ProgramDocument().InputsWritten(); // as a file read holds them
+    // The edit in the document's transaction, as the main window's edits run.
     const auto edit = [](bool refused, const char* mode) {
-        CaseTransaction transaction;
-        const CaseRecordEnclosure enclosure(Mvars);
+        const auto transaction = ProgramDocument().BeginEdit();
+        transaction->Writing(&Scenarios[1].AfvullegaatOptimalisatie);
         Scenarios[1].AfvullegaatOptimalisatie = mode;
-        RecalcPageWithScenarios({}, true);
+        RecalcPageWithScenarios(ProgramDocument(), {}, true);
         if (!refused)
-            transaction.commit();
+            transaction->Commit();
     };
     edit(true, "v");
     EXPECT_EQ(VormResultaten[0][1][1], 123456789) << "the refused edit put the case back";

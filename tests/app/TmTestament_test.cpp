@@ -25,6 +25,7 @@
 #include "tests/casecalc/casefixture.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/ProgramDocumentAccess.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -54,7 +55,7 @@ using apptest::settle;
 apptest::PageWindowOptions testamentWindow()
 {
     return {{{"Personalia", [](QWidget* parent) -> TVynSubForm* { return CreateTwoPhase<FirstForm>(parent); }},
-             {"Testament", [](QWidget* parent) { return CreateTestamentPage(parent); }}}};
+             {"Testament", [](QWidget* parent) { return CreateTestamentPage(parent, ProgramDocument()); }}}};
 }
 
 // A shown figure as a number: thousands separators and blanks dropped.
@@ -175,11 +176,14 @@ protected:
     static TMvarsData fresh(const TMvarsData& inputs)
     {
         const TMvarsData kept = Mvars;
+        // Written here, not through an edit: the document is told, so it calculates afresh.
         Mvars = inputs;
-        RecalcForPages();
+        ProgramDocument().InputsWritten();
+        RecalcForPages(ProgramDocument());
         ProgramCase().CalcScenarios();
         TMvarsData result = Mvars;
         Mvars = kept;
+        ProgramDocument().InputsWritten();
         return result;
     }
 

@@ -111,7 +111,10 @@ TVynSubForm* makePage(QWidget* parent, std::vector<std::string> pages)
 class TestTmMain final : public TfTmMain
 {
 public:
-    explicit TestTmMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting()) { CommandLineArguments.clear(); }
+    explicit TestTmMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting(), ProgramDocument())
+    {
+        CommandLineArguments.clear();
+    }
     void RegisterSubForms() override
     {
         RegisterSubForm(
@@ -270,7 +273,7 @@ TEST_F(TmMainTest, AStartRemovesTheStaleTemporaryFilesOfTheDocumentsFolder)
 
 TEST_F(TmMainTest, TheRealWindowRegistersTheFourPageFormsInOrder)
 {
-    TfTmMain* m = CreateTwoPhase<TfTmMain>(ProgramPrinting());
+    TfTmMain* m = CreateTwoPhase<TfTmMain>(ProgramPrinting(), ProgramDocument());
     m->CommandLineArguments.clear();
     m->BouwVyn();
     ASSERT_EQ(m->RegistryCount(), 4);
@@ -292,7 +295,7 @@ TEST_F(TmMainTest, TheRealWindowRegistersTheFourPageFormsInOrder)
 
 TEST_F(TmMainTest, CreateMainWindowBuildsTheMainWindow)
 {
-    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
+    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting(), ProgramDocument());
     auto* m = qobject_cast<TfTmMain*>(window.get());
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(m->Started());
@@ -544,7 +547,7 @@ TEST_F(TmMainTest, EditingEnablesSaveAndCtrlSSavesThroughTheSaveDialog)
 
 TEST_F(TmMainTest, TheRealPersonaliaPageEnablesSaveOnAnEditAndCtrlSSavesTheCase)
 {
-    TwoPhasePtr<TfTmMain> m(CreateTwoPhase<TfTmMain>(ProgramPrinting()));
+    TwoPhasePtr<TfTmMain> m(CreateTwoPhase<TfTmMain>(ProgramPrinting(), ProgramDocument()));
     m->CommandLineArguments.clear();
     m->BouwVyn();
     m->show();

@@ -4,6 +4,7 @@
 #include "printing/ProgramPrinting.h"
 #include "printing/ReportHostQt.h"
 #include "printing/core/TmAfdruk.h"
+#include "tests/support/ProgramDocumentAccess.h"
 
 #include <utility>
 
@@ -13,7 +14,7 @@
 // app/AppMain.cpp).
 [[nodiscard]] inline TProgramPrinting& ProgramPrinting()
 {
-    static TProgramPrinting printing(OpenCaseReports());
+    static TProgramPrinting printing(OpenCaseReports(ProgramDocument()));
     return printing;
 }
 
