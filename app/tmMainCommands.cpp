@@ -419,11 +419,11 @@ void TfTmMain::gotoFirstPageOfDocument()
     // so its rules for leaving (parent 1's sex and birth date on Personen) do not apply.
     TVynSubForm* page = CurrentPageForm();
     if (page != nullptr && !DocumentModified)
-        page->InputTaken = true;
+        page->SkipLeaveRulesOnce();
     GotoPagePath({});
     // A jump that went nowhere must not let the next leave skip those rules.
     if (page != nullptr && page == CurrentPageForm())
-        page->InputTaken = false;
+        page->TakeBackInput();
 }
 
 void TfTmMain::WelkeTabSet(const std::string& name) { StartSubForm(name, {}, -1); }

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -228,13 +230,9 @@ void TCaseEdit::recalcOwner(IBindingOwner& owner, TVarList& list)
     // Nothing while a pass runs (a page change: it shows the edit), nor a pass on a page that closes.
     if (step == TRecalcStep::Nothing || (step == TRecalcStep::Pass && page != nullptr && page->Closing))
         return;
-    auto* form = dynamic_cast<TVynForm*>(&owner);
-    if (form != nullptr)
-        form->RecalcBusy = true;
-    ScopeExit idle([form] {
-        if (form != nullptr)
-            form->RecalcBusy = false;
-    });
+    std::optional<RecalcRun> run;
+    if (const auto* form = dynamic_cast<const TVynForm*>(&owner))
+        run.emplace(*this, *form);
     // A page form's calculation is the case's, as the main window gave it, then the page's figures; any other
     // owner's (a dialog, a page form of a window that gave none) is its own.
     if (page != nullptr && m_recalc) {
@@ -301,6 +299,25 @@ void TCaseEdit::Recalculate(TVarList& list)
     }
     TEditLanding landing = std::exchange(m_landing, {});
     follow(landing);
+}
+
+TCaseEdit::RecalcRun::RecalcRun(TCaseEdit& edit, const TVynForm& form) : m_edit(&edit), m_form(&form)
+{
+    edit.m_recalculating.push_back(m_form);
+}
+
+TCaseEdit::RecalcRun::~RecalcRun()
+{
+    if (m_edit == nullptr)
+        return;
+    std::vector<const TVynForm*>& running = m_edit->m_recalculating;
+    if (const auto it = std::find(running.rbegin(), running.rend(), m_form); it != running.rend())
+        running.erase(std::next(it).base());
+}
+
+bool TCaseEdit::Recalculating(const TVynForm& form) const
+{
+    return std::find(m_recalculating.begin(), m_recalculating.end(), &form) != m_recalculating.end();
 }
 
 TCaseEdit& CurrentCaseEdit()

@@ -13,6 +13,7 @@
 #include <vector>
 
 class IVynMainWindow;
+class TVynForm;
 class TVynSubForm;
 
 // One edit, from the key to the labels: the edit object applies its values in one case transaction, recalculates
@@ -93,6 +94,22 @@ public:
     // RecalcBindings (wtAlg32VarList.h) for this window's forms.
     void Recalculate(TVarList& list);
 
+    // While one lives, a recalculation of the form runs (its own request's, or an edit's of its bindings): a
+    // request meanwhile is posted again, and an edit of its bindings is queued.
+    class RecalcRun
+    {
+    public:
+        RecalcRun(TCaseEdit& edit, const TVynForm& form);
+        ~RecalcRun();
+        RecalcRun(const RecalcRun&) = delete;
+        RecalcRun& operator=(const RecalcRun&) = delete;
+
+    private:
+        QPointer<TCaseEdit> m_edit;
+        const TVynForm* m_form;
+    };
+    [[nodiscard]] bool Recalculating(const TVynForm& form) const;
+
 Q_SIGNALS:
     // An edit landed: the case changed and the document is modified.
     void Landed(const TEditLanding& landing);
@@ -118,6 +135,8 @@ private:
     TEditLanding m_landing;
     // The owners the running edit recalculated, and whether it wrote their bindings.
     std::vector<std::pair<IBindingOwner*, bool>> m_recalculated;
+    // The forms whose recalculation runs (RecalcRun).
+    std::vector<const TVynForm*> m_recalculating;
 };
 
 // The edit object of the main window; without one (start-up, bare forms in tests) one of its own.

@@ -386,14 +386,14 @@ bool TVynSubForm::BuildNextLatePart()
 void TVynSubForm::GotoPage(int page)
 {
     // A page is changed once the page's input was taken, or before its first pass.
-    if (Updated && !InputTaken)
+    if (State() != TPageState::NotShown && State() != TPageState::Stale)
         return;
-    const bool enterAfter = Updated && TheMainWindow != nullptr && TheMainWindow->HasNavigationTree();
-    InputTaken = false;
+    const bool enterAfter =
+        State() != TPageState::NotShown && TheMainWindow != nullptr && TheMainWindow->HasNavigationTree();
     PagNr = page;
     try {
-        m_updating = true;
-        ScopeExit done([this] { m_updating = false; });
+        const TPageState before = BeginSetUp();
+        ScopeExit done([this, before] { EndSetUp(before); });
         if (TheMainWindow != nullptr)
             TheMainWindow->SyncTocPosition(*this);
         ShowNotebookPage();
@@ -432,7 +432,7 @@ bool TVynSubForm::VerlaatPagOk()
     FocusPending = false;
     // Before the page's first pass, once its input was taken, and from inside a validation, a pass or a
     // recalculation (an edit's) it is left unasked.
-    if (!Updated || InputTaken || ValidatingInput() || Updating() || RecalcBusy)
+    if (State() != TPageState::Idle || RecalcRuns())
         return true;
     const bool inputTaken = ValidateActiveInput();
     if (inputTaken && PageMayBeLeft()) {
@@ -444,7 +444,7 @@ bool TVynSubForm::VerlaatPagOk()
         }
         return true;
     }
-    InputTaken = false;
+    TakeBackInput();
     // A refused input keeps its typed text for correction: the control put the focus back on it, and a refresh
     // would write the old value over it.
     if (inputTaken)
@@ -523,7 +523,7 @@ void TVynSubForm::NextPage()
         if (GotoPageIfAvailable(page))
             return;
     if (TheMainWindow == nullptr || !TheMainWindow->NextPageForm(*this))
-        InputTaken = false;
+        TakeBackInput();
 }
 
 void TVynSubForm::PreviousPage()
@@ -534,7 +534,7 @@ void TVynSubForm::PreviousPage()
         if (GotoPageIfAvailable(page))
             return;
     if (TheMainWindow == nullptr || !TheMainWindow->PreviousPageForm(*this))
-        InputTaken = false;
+        TakeBackInput();
 }
 
 void TVynSubForm::NextTab() { stepTab(+1); }

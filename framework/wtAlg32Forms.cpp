@@ -49,20 +49,21 @@ void TVynForm::BeforeDestruction() { BeforeDestroy(); }
 
 void TVynForm::ConstructSteps()
 {
-    RecalcBusy = false;
     Initialised = false;
     InitParam = 0;
     InitDataFormFlag();
 }
 
+bool TVynForm::RecalcRuns() const { return CurrentCaseEdit().Recalculating(*this); }
+
 void TVynForm::RecalcMessage()
 {
-    if (RecalcBusy) {
+    TCaseEdit& edit = CurrentCaseEdit();
+    if (edit.Recalculating(*this)) {
         PostVynMessage(m_self, UM_RECALC, 0, 0);
         return;
     }
-    RecalcBusy = true;
-    ScopeExit clear([this] { RecalcBusy = false; });
+    const TCaseEdit::RecalcRun run(edit, *this);
     Recalculate();
 }
 
@@ -132,8 +133,7 @@ IVynMainWindow* TVynBasisForm::MainForm() { return TheMainWindow; }
 void TVynBasisForm::ConstructSteps()
 {
     FocusPending = false;
-    Updated = false;
-    InputTaken = false;
+    m_state = TPageState::NotShown;
     FocusTarget = nullptr;
     Closing = false;
     TVynForm::ConstructSteps();
@@ -154,13 +154,29 @@ void TVynBasisForm::InitVarList() { m_bindings.Reset(); }
 
 void TVynBasisForm::RecalcAfterCommit()
 {
-    if (RecalcBusy) {
+    TCaseEdit& edit = CurrentCaseEdit();
+    if (edit.Recalculating(*this)) {
         PostVynMessage(FormWidget(), UM_RECALC, 0, 0);
         return;
     }
-    RecalcBusy = true;
-    ScopeExit clear([this] { RecalcBusy = false; });
+    const TCaseEdit::RecalcRun run(edit, *this);
     UpdateDispatch();
+}
+
+void TVynBasisForm::TakeBackInput()
+{
+    if (m_state == TPageState::Stale)
+        m_state = TPageState::Idle;
+}
+
+TPageState TVynBasisForm::BeginSetUp()
+{
+    return std::exchange(m_state, TPageState::InPass);
+}
+
+void TVynBasisForm::EndSetUp(TPageState before)
+{
+    m_state = before == TPageState::NotShown || before == TPageState::Validating ? before : TPageState::Idle;
 }
 
 void TVynBasisForm::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword({}); }
@@ -170,9 +186,8 @@ void TVynBasisForm::SetPageTopicKey() { WindowData().SetCurrentPageTopicKey({});
 void TVynBasisForm::FullUpdate(TPassFocus focus)
 {
     {
-        InputTaken = false;
-        m_updating = true;
-        ScopeExit done([this] { m_updating = false; });
+        const TPageState before = BeginSetUp();
+        ScopeExit done([this, before] { EndSetUp(before); });
         try {
             InitVarList();
             m_bindings.SetBoundTabOrder();
@@ -187,11 +202,18 @@ void TVynBasisForm::FullUpdate(TPassFocus focus)
 
 TRecalcStep TVynBasisForm::RecalcStep() const
 {
-    if (InputTaken && RefreshesTakenInput())
-        return TRecalcStep::TakenInput;
-    if (!Updated || m_updating)
+    switch (m_state) {
+    case TPageState::NotShown:
+    case TPageState::InPass:
         return TRecalcStep::Nothing;
-    return m_validating ? TRecalcStep::Calculation : TRecalcStep::Pass;
+    case TPageState::Validating:
+        return TRecalcStep::Calculation;
+    case TPageState::Stale:
+        return RefreshesTakenInput() ? TRecalcStep::TakenInput : TRecalcStep::Pass;
+    case TPageState::Idle:
+        break;
+    }
+    return TRecalcStep::Pass;
 }
 
 void TVynBasisForm::UpdateDispatch()
@@ -227,13 +249,9 @@ void TVynBasisForm::EditLanded(const TEditLanding& landing)
 void TVynBasisForm::UpdatePass(TPassFocus focus)
 {
     ++m_passCount;
-    InputTaken = false;
-    m_updating = true;
-    ScopeExit idle([this] {
-        m_updating = false;
-        Updated = true;
-        InputTaken = false;
-    });
+    // A pass inside a validation leaves it validating.
+    const bool validating = std::exchange(m_state, TPageState::InPass) == TPageState::Validating;
+    ScopeExit idle([this, validating] { m_state = validating ? TPageState::Validating : TPageState::Idle; });
     WindowData().SetCurrentPageTopicKey({});
     if (Closing)
         return;
@@ -328,11 +346,17 @@ bool TVynBasisForm::CommitActiveEditor()
 
 bool TVynBasisForm::ValidateActiveInput()
 {
-    InputTaken = false;
-    m_validating = true;
-    ScopeExit done([this] { m_validating = false; });
-    InputTaken = CommitActiveEditor();
-    return InputTaken;
+    const TPageState before = std::exchange(m_state, TPageState::Validating);
+    bool taken = false;
+    // A refusal leaves the state as it was (an input taken before counts no more); a throw as a refusal.
+    ScopeExit done([this, before, &taken] {
+        if (taken)
+            m_state = TPageState::Stale;
+        else
+            m_state = before == TPageState::NotShown || before == TPageState::InPass ? before : TPageState::Idle;
+    });
+    taken = CommitActiveEditor();
+    return taken;
 }
 
 void TVynBasisForm::ShowHelp()

@@ -102,7 +102,7 @@ TEST_F(DocumentCommandsTest, ANewWhoseSaveFailsKeepsThePageRefreshed)
     EXPECT_EQ(Bezit[1][5].Waarde.get(), 4000);
     EXPECT_EQ(shownRow4(), "4000");
     EXPECT_TRUE(DocumentModified);
-    EXPECT_FALSE(form("Bezit").InputTaken);
+    EXPECT_NE(form("Bezit").State(), TPageState::Stale);
     boxes.Clear();
     DocumentModified = false;
     std::filesystem::remove_all(caseFile);

@@ -62,6 +62,7 @@ public:
         modifiedAtTekst = DocumentModified;
     }
     void AfterUpdate() override { log.push_back("AfterUpdate"); }
+    using TVynBasisForm::SetStateForTest;
 
     std::vector<std::string> log;
     bool throwInCalc = false;
@@ -136,8 +137,9 @@ TEST_F(FormsTest, UpdateDispatchActsByWhatTheFormIsDoing)
         SCOPED_TRACE(c.name);
         form->log.clear();
         MessageCounter messages(form);
-        form->Updated = c.updated;
-        form->InputTaken = c.inputTaken;
+        form->SetStateForTest(!c.updated      ? TPageState::NotShown
+                              : c.inputTaken ? TPageState::Stale
+                                             : TPageState::Idle);
         form->dispatchInCommit = c.inCommit;
         form->dispatchInCalc = c.inCalc;
         if (c.inCommit)
@@ -151,7 +153,7 @@ TEST_F(FormsTest, UpdateDispatchActsByWhatTheFormIsDoing)
         EXPECT_EQ(count(form->log, "UpdateTekst"), c.pass ? 1 : 0);
         EXPECT_EQ(count(form->log, "CalcPagina"), c.pass || c.calcOnly ? 1 : 0);
         if (c.pass) {
-            EXPECT_FALSE(form->InputTaken);
+            EXPECT_NE(form->State(), TPageState::Stale);
         }
         EXPECT_FALSE(form->Updating());
         ProcessPosted();
@@ -169,9 +171,9 @@ TEST_F(FormsTest, RefocusIsPostedUnlessThePassLeavesTheFocusAlone)
     for (TPassFocus focus : {TPassFocus::First, TPassFocus::Active, TPassFocus::Target, TPassFocus::Stay}) {
         SCOPED_TRACE(static_cast<int>(focus));
         MessageCounter messages(form);
-        form->InputTaken = true;
+        form->MarkStale();
         form->UpdatePass(focus);
-        EXPECT_FALSE(form->InputTaken);
+        EXPECT_NE(form->State(), TPageState::Stale);
         ProcessPosted();
         EXPECT_EQ(messages.Count(UM_REFOCUS), focus == TPassFocus::Stay ? 0 : 1);
         EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 1);
@@ -202,14 +204,14 @@ TEST_F(FormsTest, TwoRequestsDuringOneRecalculationRunTwiceLater)
     form->log.clear();
     form->RecalcAfterCommit();
     EXPECT_EQ(count(form->log, "CalcPagina"), 1);
-    EXPECT_FALSE(form->RecalcBusy);
+    EXPECT_FALSE(form->Recalculating());
     form->nestedRequests = 0;
     ProcessPosted();
     EXPECT_EQ(count(form->log, "CalcPagina"), 3);
     DestroyTwoPhase(form);
 }
 
-TEST_F(FormsTest, RecalcBusyIsClearAfterAnExceptionAndTheStatusIdle)
+TEST_F(FormsTest, TheRecalculationEndsAfterAnExceptionAndTheStatusIdle)
 {
     RecForm* form = CreateTwoPhase<RecForm>();
     ProcessPosted();
@@ -221,7 +223,7 @@ TEST_F(FormsTest, RecalcBusyIsClearAfterAnExceptionAndTheStatusIdle)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "kapot");
     }
-    EXPECT_FALSE(form->RecalcBusy);
+    EXPECT_FALSE(form->Recalculating());
     EXPECT_FALSE(form->Updating());
     ProcessPosted();
     EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 0);
@@ -250,7 +252,7 @@ TEST_F(FormsTest, AnEditOfTheFormsBindingCalculatesWritesAndThenFollowsTheLandin
                                                    "UpdatePageState", "AfterUpdateControls", "UpdateTekst"}));
     EXPECT_EQ(box->sets, 1) << "the edit wrote the form's bindings once";
     EXPECT_TRUE(form->modifiedAtTekst) << "its texts follow the landed edit";
-    EXPECT_FALSE(form->RecalcBusy);
+    EXPECT_FALSE(form->Recalculating());
     ProcessPosted();
     EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 1);
     EXPECT_EQ(messages.Count(UM_REFOCUS), 0);
@@ -267,16 +269,16 @@ TEST_F(FormsTest, PostedRecalculationThatFailsIsReportedNotThrown)
     ProcessPosted();
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "Er is een fout opgetreden:\r\nkapot");
-    EXPECT_FALSE(form->RecalcBusy);
+    EXPECT_FALSE(form->Recalculating());
     DestroyTwoPhase(form);
 }
 
 TEST_F(FormsTest, ValidateActiveInputIgnoresAStaleRefusal)
 {
     RecForm* form = CreateTwoPhase<RecForm>();
-    form->InputTaken = false;
+    form->SetStateForTest(TPageState::Idle);
     EXPECT_TRUE(form->ValidateActiveInput());
-    EXPECT_TRUE(form->InputTaken);
+    EXPECT_EQ(form->State(), TPageState::Stale);
     DestroyTwoPhase(form);
 }
 
@@ -289,13 +291,13 @@ TEST_F(FormsTest, ValidateActiveInputCommitsTheFocusedGrid)
     grid->validateResult = 3;
     EXPECT_FALSE(form->ValidateActiveInput());
     EXPECT_EQ(grid->commitCalls, 1);
-    EXPECT_FALSE(form->InputTaken);
+    EXPECT_NE(form->State(), TPageState::Stale);
     grid->validateResult = 0;
     EXPECT_TRUE(form->ValidateActiveInput());
-    EXPECT_TRUE(form->InputTaken);
+    EXPECT_EQ(form->State(), TPageState::Stale);
     grid->validateResult = 3;
     EXPECT_FALSE(form->ValidateActiveInput());
-    EXPECT_FALSE(form->InputTaken) << "a refusal takes back the earlier acceptance";
+    EXPECT_NE(form->State(), TPageState::Stale) << "a refusal takes back the earlier acceptance";
     DestroyTwoPhase(form);
 }
 

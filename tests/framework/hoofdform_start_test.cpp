@@ -979,9 +979,10 @@ TEST_F(MainStartTest, AutosaveOnlyForANamedDocumentWithTheSettingOnAndNeverInsid
     // Delivered inside a save: deferred, then done at the next idle moment.
     DocumentModified = true;
     bool insideResult = true;
-    m.RecalcBusy = true;
-    insideResult = m.Autosave();
-    m.RecalcBusy = false;
+    {
+        const TCaseEdit::RecalcRun run(m.CaseEdit(), m);
+        insideResult = m.Autosave();
+    }
     EXPECT_FALSE(insideResult);
     EXPECT_EQ(m.Page()->writes, 1);
     QTest::qWait(250);

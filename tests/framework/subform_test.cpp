@@ -39,6 +39,7 @@ public:
             hooks.push_back("F" + std::to_string(key - Qt::Key_F1 + 1));
     }
 
+    using TVynSubForm::SetStateForTest;
     std::vector<std::string> hooks;
 
     std::set<int> hidden;
@@ -124,10 +125,10 @@ TEST_F(SubFormTest, PageNamedWithUnderscoreHasNoTabAndShowsTheTabBeforeIt)
 TEST_F(SubFormTest, PageDownOnTheLastPageOfTheLastFormStays)
 {
     form->StartSubForm(3);
-    EXPECT_FALSE(form->InputTaken);
+    EXPECT_NE(form->State(), TPageState::Stale);
     press(Qt::Key_PageDown);
     EXPECT_EQ(form->PagNr, 3);
-    EXPECT_FALSE(form->InputTaken) << "the next leave asks again";
+    EXPECT_NE(form->State(), TPageState::Stale) << "the next leave asks again";
     EXPECT_EQ(main.nextFormCalls, 1);
 }
 
@@ -250,7 +251,7 @@ TEST_F(SubFormTest, RefusedInputKeepsThePage)
     grid->validateResult = 4;
     press(Qt::Key_PageDown);
     EXPECT_EQ(form->PagNr, 0);
-    EXPECT_FALSE(form->InputTaken);
+    EXPECT_NE(form->State(), TPageState::Stale);
     EXPECT_EQ(grid->commitCalls, 1);
     release(Qt::Key_PageDown);
     press(Qt::Key_PageDown);
@@ -299,7 +300,7 @@ TEST_F(SubFormTest, StartingAtAHiddenPageFails)
     } catch (const EVynFouten& e) {
         EXPECT_STREQ(e.what(), "Kon SubForm niet starten.. geen geldige pagina (PagNr = 2) gevonden");
     }
-    form->InputTaken = true; // as a leave the user asked for
+    form->SetStateForTest(TPageState::Stale); // as a leave the user asked for
     try {
         form->GotoNamedPage("Onbekend");
         FAIL();
@@ -321,7 +322,7 @@ TEST_F(SubFormTest, RecalculationRequestRefreshesWithoutMovingTheFocus)
     EXPECT_EQ(amount, 6);
     EXPECT_EQ(main.recalcs, 1);
     EXPECT_FALSE(form->Updating());
-    EXPECT_FALSE(form->InputTaken);
+    EXPECT_NE(form->State(), TPageState::Stale);
     ProcessPosted();
     EXPECT_EQ(messages.Count(UM_REFOCUS), 0);
     EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 1);
