@@ -198,7 +198,7 @@ TEditResult TCaseEdit::Apply(const std::vector<TBindingValue>& values, const TQu
         try {
             for (TVarList* list : lists)
                 if (IBindingOwner* owner = list->Owner())
-                    recalcOwner(*owner, *list);
+                    recalcOwner(*owner);
         } catch (const std::exception&) {
             // Nothing of the edit stays: the case, a variable outside it, and what the controls show.
             transaction.reset();
@@ -221,7 +221,7 @@ TEditResult TCaseEdit::Apply(const std::vector<TBindingValue>& values, const TQu
     return TEditResult::Landed;
 }
 
-void TCaseEdit::recalcOwner(IBindingOwner& owner, TVarList& list)
+void TCaseEdit::recalcOwner(IBindingOwner& owner)
 {
     auto* page = dynamic_cast<TVynSubForm*>(&owner);
     if (page != nullptr)
@@ -242,9 +242,7 @@ void TCaseEdit::recalcOwner(IBindingOwner& owner, TVarList& list)
     } else {
         owner.CalcAfterEdit();
     }
-    if (step == TRecalcStep::Pass)
-        VarsNaarControls(list);
-    else if (step == TRecalcStep::TakenInput)
+    if (step == TRecalcStep::TakenInput)
         owner.RefreshTakenInput();
     m_recalculated.push_back({&owner, step == TRecalcStep::Pass});
 }
@@ -253,14 +251,16 @@ void TCaseEdit::follow(TEditLanding& landing)
 {
     ScopeExit told([this] { m_recalculated.clear(); });
     RunGuarded("TCaseEdit.Landed", [this, &landing] {
-        // Each owner's display after its bindings, then the page's warnings and the pages' availability, once for
-        // the whole edit.
+        // Each owner the edit wrote is refreshed as after its pass; a page it did not refresh (its calculation only,
+        // or a refresh of its own) has its warnings and the pages' availability brought in step.
+        bool pageRefreshed = false;
         for (const auto& [owner, refreshed] : m_recalculated) {
             landing.Refreshed = refreshed;
             owner->EditLanded(landing);
+            pageRefreshed = pageRefreshed || (refreshed && owner == static_cast<IBindingOwner*>(landing.Page.data()));
         }
         TVynSubForm* page = landing.Page.data();
-        if (page == nullptr)
+        if (page == nullptr || pageRefreshed)
             return;
         if (m_window == nullptr) {
             static_cast<TVynBasisForm*>(page)->UpdateWarnings();
@@ -290,7 +290,7 @@ void TCaseEdit::Recalculate(TVarList& list)
         m_landing = {};
         m_recalculated.clear();
         try {
-            recalcOwner(*owner, list);
+            recalcOwner(*owner);
         } catch (...) {
             m_landing = {};
             m_recalculated.clear();

@@ -33,7 +33,7 @@ class TVynSubForm;
 //                                  the owner of each list written: what its RecalcStep allows (the form's decision:
 //                                  framework/wtAlg32Forms.cpp), its calculation (a page form's: the recalculation
 //                                  the main window gave, below, then the page's CaseFigures; a dialog's: its own
-//                                  CalcAfterEdit), and its bindings refreshed
+//                                  CalcAfterEdit)
 //   app/CaseRecalc.cpp             RecalcCaseForEdit: what the recalculation puts right (notice, a growth beyond
 //                                  its limit) as the Notice, RecalcCase (on Testament and Scenarios taken over from
 //                                  the last run when its input is the same), the partner exemptions
@@ -42,9 +42,9 @@ class TVynSubForm;
 //                                  (TKolomGrid::writeCell -> SetCellValue) and each label's SetWaarde
 //                                  (controls/VynLabel.cpp)
 // Once every owner has passed, Apply commits the transaction, marks the document modified, and landed() has each
-// owner it recalculated follow (EditLanded: its texts and state as its pass would set them after its bindings, and
-// the Notice said), brings the page's warnings and the pages' availability in step (once per edit) and emits
-// Landed. The paint is not part of the path: the cells and labels whose text changed ask for it, and the window's
+// owner it wrote refreshed as its update pass refreshes it after its calculation (EditLanded: the help keys, the
+// warnings and state, the bindings written by VarsNaarControls below, the texts; and the Notice said), brings the
+// warnings and the pages' availability of a page it did not refresh in step (once per edit) and emits Landed. The paint is not part of the path: the cells and labels whose text changed ask for it, and the window's
 // next update draws them.
 
 // The case transaction of one edit, begun before its first value is written: it puts the case back when it goes
@@ -119,7 +119,7 @@ private:
     void queue(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued);
     void runQueued(const std::vector<Queued>& queued, std::uint64_t generation, const TQueuedOutcome& whenQueued);
     // The owner's part of the edit: the calculation its state allows (RecalcStep), then its bound controls.
-    void recalcOwner(IBindingOwner& owner, TVarList& list);
+    void recalcOwner(IBindingOwner& owner);
     // The owners recalculated and the main window follow the edit, each owner told whether the edit wrote its
     // bindings.
     void follow(TEditLanding& landing);

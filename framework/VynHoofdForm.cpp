@@ -779,7 +779,6 @@ void TVynHoofdForm::CloseActiveDialog()
     if (MainTabSet != nullptr)
         MainTabSet->setEnabled(true);
     setInfoBarSpecial({});
-    m_currentPageForm->DialogClosed();
     m_currentPageForm->UpdateDispatch();
 }
 
@@ -800,7 +799,6 @@ void TVynHoofdForm::UpdatePageWarnings(TVynSubForm& form)
 {
     m_tocWarnings.ClearTocWarnings(m_toc);
     BeforeTocWarnings();
-    form.CollectWarnings();
     m_tocWarnings.CopyPersistentWarnings(m_tocWarnings.CurrentWarnings);
     m_tocWarnings.WarningsToToc(m_toc, &form, RegistryIndexOf(form.DisplayName()));
     AfterTocWarnings();

@@ -310,10 +310,8 @@ void TVynHoofdForm::OpenAllesEnRekenDoor()
     StartupTrace("TVynHoofdForm.OpenAllesEnRekenDoor");
     LoadAllPages();
     Calchoofdform();
-    if (TVynSubForm* page = CurrentPageForm()) {
-        page->FlushPage();
+    if (TVynSubForm* page = CurrentPageForm())
         page->CalcPagina();
-    }
     UpdateRecentFiles();
 }
 
@@ -476,10 +474,8 @@ bool TVynHoofdForm::SaveAs()
 void TVynHoofdForm::SaveDocument()
 {
     DocumentOperation operation(m_autosaveTimer, m_documentOperations);
-    if (TVynSubForm* page = CurrentPageForm()) {
+    if (TVynSubForm* page = CurrentPageForm())
         page->CalcPagina();
-        page->FlushPage();
-    }
     Calchoofdform();
     for (const auto& [name, form] : CreatedPageForms())
         if (!form->GetReadOnly())

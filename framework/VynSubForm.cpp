@@ -498,9 +498,7 @@ QWidget* TVynSubForm::ContentParent()
 
 void TVynSubForm::UpdateWarnings()
 {
-    if (TheMainWindow == nullptr)
-        CollectWarnings();
-    else
+    if (TheMainWindow != nullptr)
         TheMainWindow->UpdatePageWarnings(*this);
 }
 
@@ -591,9 +589,8 @@ void TVynSubForm::EscapeKey()
         if (entry->Level >= currentEntry->Level && !entry->IsHeading())
             continue;
         if (entry->IsHeading()) {
-            if (i + 1 == current)
-                EscapeAtTop();
-            else
+            // At the top of its part Escape stays.
+            if (i + 1 != current)
                 TheMainWindow->GotoTocRec(i + 1);
         } else {
             TheMainWindow->GotoTocRec(i);
@@ -658,7 +655,6 @@ void TVynSubForm::StartSubForm(int page)
     FillTabs();
     if (ITabStrip* strip = tabStrip())
         strip->SetHint({});
-    BeforeStart();
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ToQColor(PaletteForm));
     setPalette(pal);
@@ -668,11 +664,7 @@ void TVynSubForm::StartSubForm(int page)
                                ") gevonden");
 }
 
-void TVynSubForm::Verlaatsubform()
-{
-    FlushPage();
-    hide();
-}
+void TVynSubForm::Verlaatsubform() { hide(); }
 
 void TVynSubForm::PrintPage() { PrintFormImage(grab().toImage()); }
 
@@ -774,10 +766,6 @@ bool TVynSubForm::HandleFormMessage(TVynMessage& message)
     case UM_ENDWINDOWLOCK:
         while (QWidget* locked = FormUpdateLockedWindow())
             EndFormUpdate(locked);
-        return true;
-    case UM_LABELLINK:
-        if (const auto* rec = reinterpret_cast<const TLabelLinkRec*>(message.LParam()))
-            message.SetResult(LabelLink(*rec));
         return true;
     default:
         return TVynChildForm::HandleFormMessage(message);

@@ -45,8 +45,6 @@ TVynForm::~TVynForm() = default;
 
 void TVynForm::AfterConstruction() { ConstructSteps(); }
 
-void TVynForm::BeforeDestruction() { BeforeDestroy(); }
-
 void TVynForm::ConstructSteps()
 {
     Initialised = false;
@@ -68,8 +66,6 @@ void TVynForm::RecalcMessage()
 }
 
 std::string TVynForm::MacroText(char letter) const { return std::string("###") + letter; }
-
-void TVynForm::FormActivated() {}
 
 void TVynForm::FormShown()
 {
@@ -110,9 +106,6 @@ bool TVynForm::DispatchFormEvent(QEvent* event)
         return handled;
     }
     switch (event->type()) {
-    case QEvent::WindowActivate:
-        RunGuarded(FormName() + ".Activate", [this] { FormActivated(); });
-        break;
     case QEvent::Show:
         RunGuarded(FormName() + ".FormShow", [this] { FormShown(); });
         break;
@@ -191,7 +184,6 @@ void TVynBasisForm::FullUpdate(TPassFocus focus)
         try {
             InitVarList();
             m_bindings.SetBoundTabOrder();
-            FlushPage();
         } catch (...) {
             UpdatePass(focus);
             throw;
@@ -238,12 +230,19 @@ void TVynBasisForm::EditLanded(const TEditLanding& landing)
     if (!landing.Refreshed)
         return;
     WindowData().SetCurrentPageTopicKey({});
+    refresh();
+    PostVynMessage(FormWidget(), UM_AFTERUPDATE);
+}
+
+void TVynBasisForm::refresh()
+{
     SetHelpKeyword();
     SetPageTopicKey();
-    LandedState();
+    UpdateWarnings();
+    UpdatePageState();
+    ::VarsNaarControls(m_bindings);
     AfterUpdateControls();
     UpdateTekst();
-    PostVynMessage(FormWidget(), UM_AFTERUPDATE);
 }
 
 void TVynBasisForm::UpdatePass(TPassFocus focus)
@@ -260,13 +259,7 @@ void TVynBasisForm::UpdatePass(TPassFocus focus)
     else if (focus == TPassFocus::Active)
         FocusTarget = ActiveControl();
     CalcPagina();
-    SetHelpKeyword();
-    SetPageTopicKey();
-    UpdateWarnings();
-    UpdatePageState();
-    ::VarsNaarControls(m_bindings);
-    AfterUpdateControls();
-    UpdateTekst();
+    refresh();
     if (focus != TPassFocus::Stay) {
         FocusPending = true;
         PostVynMessage(FormWidget(), UM_REFOCUS);
@@ -420,7 +413,7 @@ bool TVynBasisForm::HandleFormMessage(TVynMessage& message)
         PlaceFocus();
         return true;
     case UM_AFTERUPDATE:
-        AfterUpdate();
+        // Told after every pass; no form acts on it.
         return true;
     case WM_NEXTDLGCTL: {
         QWidget* from = ActiveControl();

@@ -69,10 +69,10 @@ public:
 
     [[nodiscard]] QWidget* FormWidget() const { return m_self; }
 
-    // The construction steps that call overrides, and the first destruction step; run by CreateTwoPhase and
-    // DestroyTwoPhase.
+    // The construction steps that call overrides, run by CreateTwoPhase; the destruction step DestroyTwoPhase runs
+    // has nothing of the form's own to do.
     void AfterConstruction();
-    void BeforeDestruction();
+    void BeforeDestruction() {}
 
     // A recalculation of the form runs (its own request's, or an edit's of its bindings; the window's edit object
     // keeps which, TCaseEdit::RecalcRun): a request arriving meanwhile is posted again, and a commit waits.
@@ -88,18 +88,16 @@ public:
     virtual void Initialiseer(std::intptr_t /*param*/) {}
     virtual void Recalculate() = 0;
     virtual void AfterCreate() {}
-    virtual void BeforeDestroy() {}
 
     // UM_RECALC: recalculate, or post the request again while one is running. The run ends also when Recalculate
     // throws; the exception goes on to the caller.
-    virtual void RecalcMessage();
+    void RecalcMessage();
     void ControlEnteredMessage(QWidget* /*control*/) override {}
     // "###" + letter: the placeholder stays as it is.
     [[nodiscard]] std::string MacroText(char letter) const override;
 
-    // The library's notifications, forwarded by the Qt form class.
-    virtual void FormActivated();
-    // Every show; the first runs Initialiseer, broadcasts UM_FORMSHOWN and sets Initialised.
+    // Every show, forwarded by the Qt form class; the first runs Initialiseer, broadcasts UM_FORMSHOWN and sets
+    // Initialised.
     virtual void FormShown();
     // The close question: the answer is passed through; an initialised form that may close broadcasts
     // UM_FORMCLOSING.
@@ -151,7 +149,7 @@ public:
     void Recalculate() override; // UpdateDispatch when IsDataForm
     [[nodiscard]] virtual QWidget* ContentParent() { return FormWidget(); }
     // The bindings set up anew, then the update pass.
-    virtual void FullUpdate(TPassFocus focus);
+    void FullUpdate(TPassFocus focus);
     virtual void InitVarList(); // the form's list reset
     // The form's calculation in its passes (an edit on a page form recalculates through the main window's).
     virtual void CalcPagina() {}
@@ -161,7 +159,6 @@ public:
     virtual void AfterUpdateControls() {}
     virtual void SetHelpKeyword(); // clears the main window's CurrentHelpKeyword
     virtual void SetPageTopicKey(); // clears the main window's CurrentPageTopicKey
-    virtual void AfterUpdate() {}
     virtual void ResetPage() {}
     // True when the focused input was accepted (or there was none).
     virtual bool CommitActiveEditor();
@@ -177,18 +174,10 @@ public:
     void RefreshTakenInput() override {}
     // An edit's calculation: the form's own (CalcPagina).
     void CalcAfterEdit() override { CalcPagina(); }
-    // An edit that wrote the bindings landed: the steps of the update pass after its bindings.
+    // An edit that wrote the bindings landed: the refresh of the update pass, after the edit's recalculation.
     void EditLanded(const TEditLanding& landing) override;
-    // The landed edit's steps between the form's keys and its controls' follow-up: its warnings and state (a page
-    // form's come from the main window, once per edit).
-    virtual void LandedState()
-    {
-        UpdateWarnings();
-        UpdatePageState();
-    }
-    virtual void FlushPage() {}
     virtual void ShowHelp();
-    virtual void ShiftF5Key();
+    void ShiftF5Key();
     virtual void EscapeKey() {}
 
     void FullRefresh() { FullUpdate(TPassFocus::First); }
@@ -196,7 +185,7 @@ public:
     // The commit protocol: true when the focused input was accepted (or there was none): the page is Stale then.
     bool ValidateActiveInput();
     void ShowCalculator();
-    // The update pass: the page's calculation, its hooks and every bound value written to its control.
+    // The update pass: the page's calculation, then the refresh.
     void UpdatePass(TPassFocus focus);
     // True while a page change, a full refresh or a pass runs: a recalculation request meanwhile is ignored.
     [[nodiscard]] bool Updating() const { return m_state == TPageState::InPass; }
@@ -219,7 +208,7 @@ public:
     void VarsNaarControls(std::uint8_t mode = 0) { ::VarsNaarControls(m_bindings, mode); }
 
     // The control of this form that has (or last had) the focus; null when none.
-    [[nodiscard]] virtual QWidget* ActiveControl() const;
+    [[nodiscard]] QWidget* ActiveControl() const;
     // The dummy button got the focus; true when it was passed on.
     bool DummyButtonFocused();
 
@@ -237,6 +226,10 @@ protected:
     void SetStateForTest(TPageState state) { m_state = state; }
 
 private:
+    // The refresh after a calculation, the same after an update pass's and an edit's: the help keys, the warnings
+    // and the state, every bound value written to its control, the controls' follow-up and the texts.
+    void refresh();
+
     QPointer<TDummyButton> m_dummyButton;
     TVarList m_bindings{this};
     TPageState m_state = TPageState::NotShown;

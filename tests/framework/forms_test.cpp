@@ -34,7 +34,6 @@ public:
         log.push_back("InitVarList");
         TVynBasisForm::InitVarList();
     }
-    void FlushPage() override { log.push_back("FlushPage"); }
     void CalcPagina() override
     {
         log.push_back("CalcPagina");
@@ -61,7 +60,6 @@ public:
         log.push_back("UpdateTekst");
         modifiedAtTekst = DocumentModified;
     }
-    void AfterUpdate() override { log.push_back("AfterUpdate"); }
     using TVynBasisForm::SetStateForTest;
 
     std::vector<std::string> log;
@@ -103,12 +101,11 @@ TEST_F(FormsTest, UpdatePassRunsTheHooksInOrderAndPostsItsMessages)
     MessageCounter messages(form);
     form->FullRefresh();
     EXPECT_EQ(form->log,
-              (std::vector<std::string>{"InitVarList", "FlushPage", "CalcPagina", "SetHelpKeyword", "SetPageTopicKey",
+              (std::vector<std::string>{"InitVarList", "CalcPagina", "SetHelpKeyword", "SetPageTopicKey",
                                         "UpdateWarnings", "UpdatePageState", "AfterUpdateControls", "UpdateTekst"}));
     ProcessPosted();
     EXPECT_EQ(messages.Count(UM_REFOCUS), 1);
     EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 1);
-    EXPECT_EQ(form->log.back(), "AfterUpdate");
     DestroyTwoPhase(form);
 }
 

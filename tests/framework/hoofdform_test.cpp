@@ -68,14 +68,12 @@ public:
         ++dispatches;
         TVynSubForm::UpdateDispatch();
     }
-    void DialogClosed() override { ++dialogsClosed; }
     void ControlEntered() override { ++entered; }
 
     std::set<int> hidden;
     bool refuseLeave = false;
     int left = 0;
     int dispatches = 0;
-    int dialogsClosed = 0;
     int entered = 0;
 };
 
@@ -367,7 +365,6 @@ TEST_F(HoofdFormTest, KeptDialogIsReusedAndAClickInTheWindowClosesIt)
     EXPECT_TRUE(main->tabs->isEnabled());
     EXPECT_EQ(main->infoBar->Speciaal(), "");
     EXPECT_GT(page->dispatches, dispatches);
-    EXPECT_EQ(page->dialogsClosed, 1);
 
     // Again: the same object, its state kept.
     ASSERT_TRUE(main->Activeerdialoog(dialog, false));

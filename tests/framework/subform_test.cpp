@@ -30,7 +30,6 @@ public:
             notebook->AddPage(name);
     }
     bool PageAvailable(int page) override { return TVynSubForm::PageAvailable(page) && !hidden.count(page); }
-    void EscapeAtTop() override { ++escapeAtTop; }
     void FunctionKey(int key) override
     {
         if (key == Qt::Key_F8)
@@ -43,7 +42,6 @@ public:
     std::vector<std::string> hooks;
 
     std::set<int> hidden;
-    int escapeAtTop = 0;
 };
 
 class SubFormTest : public ::testing::Test
@@ -275,19 +273,16 @@ TEST_F(SubFormTest, EscapeWalksUpTheContents)
     struct Case
     {
         int current;
-        int gotoEntry; // -1: none
-        int atTop;
+        int gotoEntry; // -1: none (at the top of its part)
     };
-    const Case cases[] = {{2, 1, 0}, {1, -1, 1}, {4, -1, 1}, {5, 4, 0}};
+    const Case cases[] = {{2, 1}, {1, -1}, {4, -1}, {5, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.current);
         main.gotoToc.clear();
-        form->escapeAtTop = 0;
         main.tocNr = c.current;
         press(Qt::Key_Escape);
         release(Qt::Key_Escape);
         EXPECT_EQ(main.gotoToc, c.gotoEntry < 0 ? std::vector<int>{} : std::vector<int>{c.gotoEntry});
-        EXPECT_EQ(form->escapeAtTop, c.atTop);
     }
 }
 
