@@ -162,10 +162,7 @@ void TVynBasisForm::TakeBackInput()
         m_state = TPageState::Idle;
 }
 
-TPageState TVynBasisForm::BeginSetUp()
-{
-    return std::exchange(m_state, TPageState::InPass);
-}
+TPageState TVynBasisForm::BeginSetUp() { return std::exchange(m_state, TPageState::InPass); }
 
 void TVynBasisForm::EndSetUp(TPageState before)
 {

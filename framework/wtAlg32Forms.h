@@ -43,13 +43,18 @@ private:
 //   any        -> Stale                       MarkStale (a refresh put off), SkipLeaveRulesOnce (a case just read)
 //   Stale      -> Idle                        TakeBackInput (a leave refused or going nowhere)
 enum class TPageState : std::uint8_t {
-    NotShown, // no update pass ran yet: a recalculation request is ignored, the page is left unasked
-    Idle, // shown and up to date: a request runs the update pass, a leave takes the focused input first
-    Stale, // the input was taken, or the page's refresh put off: the page is left unasked, and a page form's next
-           // request refreshes it whole, keeping the focus
-    InPass, // a page change, a full refresh or an update pass runs: a request meanwhile is ignored
-    Validating, // the focused input is being committed: a request runs the calculation only, as the leave or the
-                // command that asked refreshes the page after it
+    // No update pass ran yet: a recalculation request is ignored, the page is left unasked.
+    NotShown,
+    // Shown and up to date: a request runs the update pass, a leave takes the focused input first.
+    Idle,
+    // The input was taken, or the page's refresh put off: the page is left unasked, and a page form's next request
+    // refreshes it whole, keeping the focus.
+    Stale,
+    // A page change, a full refresh or an update pass runs: a request meanwhile is ignored.
+    InPass,
+    // The focused input is being committed: a request runs the calculation only, as the leave or the command that
+    // asked refreshes the page after it.
+    Validating,
 };
 
 // Where an update pass puts the focus.

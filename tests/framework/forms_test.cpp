@@ -134,9 +134,7 @@ TEST_F(FormsTest, UpdateDispatchActsByWhatTheFormIsDoing)
         SCOPED_TRACE(c.name);
         form->log.clear();
         MessageCounter messages(form);
-        form->SetStateForTest(!c.updated      ? TPageState::NotShown
-                              : c.inputTaken ? TPageState::Stale
-                                             : TPageState::Idle);
+        form->SetStateForTest(!c.updated ? TPageState::NotShown : c.inputTaken ? TPageState::Stale : TPageState::Idle);
         form->dispatchInCommit = c.inCommit;
         form->dispatchInCalc = c.inCalc;
         if (c.inCommit)
