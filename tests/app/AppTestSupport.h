@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CaseRecalc.h"
+#include "app/pages/CaseRecalc.h"
 #include "app/TmMainLink.h"
 #include "base/FileUtils.h"
 #include "base/clock.h"

@@ -1,7 +1,7 @@
 // The case's recalculation of a page visit or refresh takes the last one's results when nothing it depends on
 // changed: whatever did change in between (the record, the day, the fiscal state or capitalisation values left in
 // the context, the life-table folder or a file in it), the figures and the context equal a fresh calculation.
-#include "app/CaseRecalc.h"
+#include "app/pages/CaseRecalc.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcForms.h"

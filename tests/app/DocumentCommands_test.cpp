@@ -1,6 +1,6 @@
 // New and Open from a page with a value typed and not left, autosave on: the value is saved with the case, and the
 // page the command shows is the only one it refreshes; the page it leaves is refreshed when it is entered again.
-#include "app/tmMain.h"
+#include "app/mainwindow/tmMain.h"
 #include "base/FileUtils.h"
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"

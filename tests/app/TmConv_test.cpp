@@ -1,6 +1,6 @@
 // The conversion of previous-edition case files, in a small main window whose page reads and writes the case.
 
-#include "app/TmConv.h"
+#include "app/dialogs/TmConv.h"
 #include "app/TmMainLink.h"
 #include "base/FileUtils.h"
 #include "base/VynErrors.h"

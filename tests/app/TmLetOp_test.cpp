@@ -1,6 +1,6 @@
-#include "app/TmLetOp.h"
+#include "app/pages/TmLetOp.h"
 
-#include "app/Pages.h"
+#include "app/pages/Pages.h"
 #include "base/StrTypes.h"
 #include "base/errors.h"
 #include "casecalc/CaseCalc.h"

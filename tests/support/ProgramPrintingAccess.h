@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/OpenCaseReports.h"
+#include "app/printing/OpenCaseReports.h"
 #include "printing/ProgramPrinting.h"
 #include "printing/ReportHostQt.h"
 #include "printing/core/TmAfdruk.h"
