@@ -34,7 +34,7 @@ class TVynSubForm;
 //                                  framework/wtAlg32Forms.cpp), its calculation (a page form's: the recalculation
 //                                  the main window gave, below, then the page's CaseFigures; a dialog's: its own
 //                                  CalcAfterEdit)
-//   app/CaseRecalc.cpp             RecalcCaseForEdit: what the recalculation puts right (notice, a growth beyond
+//   app/pages/CaseRecalc.cpp             RecalcCaseForEdit: what the recalculation puts right (notice, a growth beyond
 //                                  its limit) as the Notice, RecalcCase (on Testament and Scenarios taken over from
 //                                  the last run when its input is the same), the partner exemptions
 //                                  (partnerExemptions) and CalcScenarios (casecalc/)

@@ -1,7 +1,7 @@
 #include "app/dialogs/tmBookmark.h"
 
-#include "app/dialogs/BookmarkFiles.h"
 #include "app/TmMainLink.h"
+#include "app/dialogs/BookmarkFiles.h"
 #include "base/StrTypes.h"
 #include "base/wtAlg32.h"
 #include "framework/VynHoofdForm.h"

@@ -1,9 +1,9 @@
 #include "app/mainwindow/AppMain.h"
 
-#include "app/mainwindow/AppStart.h"
-#include "app/printing/OpenCaseReports.h"
 #include "app/dialogs/QrtvAbout.h"
+#include "app/mainwindow/AppStart.h"
 #include "app/mainwindow/VynEnkelInst.h"
+#include "app/printing/OpenCaseReports.h"
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "base/wtAlg32Settings.h"

@@ -2,8 +2,8 @@
 #include "app/mainwindow/tmMain.h"
 #include "app/pages/TmScenarios.h"
 
-#include "app/pages/CaseRecalc.h"
 #include "app/feed/VynUpdate.h"
+#include "app/pages/CaseRecalc.h"
 #include "base/FileUtils.h"
 #include "base/ScopeGuard.h"
 #include "controls/GraphBtn.h"

@@ -1,12 +1,12 @@
 // The main window's framework operations, commands, page history, storage folders and caption.
 #include "app/mainwindow/tmMain.h"
 
+#include "app/charts/ChartEntryPoints.h"
+#include "app/feed/VynUpdate.h"
 #include "app/pages/Pages.h"
 #include "app/pages/TmBezit.h"
 #include "app/pages/TmScenarios.h"
 #include "app/pages/TmTestament.h"
-#include "app/feed/VynUpdate.h"
-#include "app/charts/ChartEntryPoints.h"
 #include "app/tools/ToolDialog.h"
 #include "base/EditionTexts.h"
 #include "base/FileUtils.h"

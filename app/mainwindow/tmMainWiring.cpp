@@ -1,13 +1,13 @@
 // The main window's commands that open the program's dialogs, tools and bookmarks.
 
+#include "app/charts/ChartEntryPoints.h"
 #include "app/dialogs/QrtvAbout.h"
 #include "app/dialogs/TmConv.h"
-#include "app/printing/TmPrintDialogs.h"
-#include "app/pages/TmScenarios.h"
 #include "app/dialogs/VynAlmanak.h"
-#include "app/charts/ChartEntryPoints.h"
 #include "app/dialogs/tmBookmark.h"
 #include "app/mainwindow/tmMain.h"
+#include "app/pages/TmScenarios.h"
+#include "app/printing/TmPrintDialogs.h"
 #include "app/tools/TmErfbelasting.h"
 #include "app/tools/TmKapitaliseren.h"
 #include "app/tools/TmRente.h"

@@ -1,8 +1,8 @@
 #include "app/pages/TmBezit.h"
 
+#include "app/TmMainLink.h"
 #include "app/pages/CaseRecalc.h"
 #include "app/pages/Pages.h"
-#include "app/TmMainLink.h"
 #include "base/MessageBox.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"

@@ -13,7 +13,7 @@
 
 // The assets of the case: three pages ("Gezamenlijk vermogen", "Vermogen ouder 1", "Vermogen ouder 2"), each a
 // table of the twelve asset rows with their value and yearly growth, the totals and the average growth under it.
-// Registered as "Bezit"; made by CreateBezitPage (app/Pages.h). Tested in tests/app/TmBezit_test.cpp.
+// Registered as "Bezit"; made by CreateBezitPage (app/pages/Pages.h). Tested in tests/app/TmBezit_test.cpp.
 
 // The form's contents entries, known before the form is built: the start builds it after the first paint.
 extern const std::array<TTocRec, 4> BezitTocRecs;

@@ -13,7 +13,7 @@ class TVynCheckList;
 class TVynHoofdForm;
 
 // The warnings dialog "Waarschuwingen" (F7): plausibility rules over the case and the eight evaluated scenarios,
-// each finding a line of an icon check list; a finding that names a page links to it. ShowWarnings (app/Pages.h)
+// each finding a line of an icon check list; a finding that names a page links to it. ShowWarnings (app/pages/Pages.h)
 // recalculates and opens it. Tested in tests/app/TmLetOp_test.cpp.
 
 // What the dialog is started with (its address is the start parameter); only the mode has an effect: 0 shows

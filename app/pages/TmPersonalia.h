@@ -14,7 +14,7 @@ class TVynRadioGroup;
 // The first page form: the persons of the case on "Personen" and, per surviving parent, the pensions, insurances
 // and yearly needs after the other's death on the two "Verwachtingen" pages. It reads and writes the case file
 // and clears the case. Every value lives in the program-wide case; the form keeps no state of its own.
-// Created by CreatePersonaliaPage (app/Pages.h). Tested in tests/app/TmPersonalia_test.cpp.
+// Created by CreatePersonaliaPage (app/pages/Pages.h). Tested in tests/app/TmPersonalia_test.cpp.
 class TfPersonalia final : public TVynSubForm
 {
     Q_OBJECT

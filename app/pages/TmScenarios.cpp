@@ -1,9 +1,9 @@
 #include "app/pages/TmScenariosPrivate.h"
 
+#include "app/TmMainLink.h"
 #include "app/pages/CaseRecalc.h"
 #include "app/pages/Pages.h"
 #include "app/pages/ScenarioTaxRows.h"
-#include "app/TmMainLink.h"
 #include "base/MessageBox.h"
 #include "base/StrTypes.h"
 #include "base/errors.h"

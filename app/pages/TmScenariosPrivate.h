@@ -15,7 +15,7 @@
 class QToolButton;
 class QWidget;
 
-// Shared by the Scenarios form (app/TmScenarios.cpp) and its page builders (app/TmScenariosPages.cpp).
+// Shared by the Scenarios form (app/pages/TmScenarios.cpp) and its page builders (app/pages/TmScenariosPages.cpp).
 
 // The results page's title, with a second death and without one.
 inline constexpr const char* kResultsTitle = "Erfbelasting bij eerste overlijden, bij tweede overlijden en in totaal";
@@ -111,7 +111,7 @@ struct TfScenarios::Private
     std::array<BranchRows, 8> firstDeathBranches{}, secondDeathBranches{};
 
     // Pages 2 and 4: the rows that with the survivor's tax and the branches' make up the total of the death
-    // (app/ScenarioTaxRows.h): each child's own tax where the children pay different amounts, the children's total,
+    // (app/pages/ScenarioTaxRows.h): each child's own tax where the children pay different amounts, the children's total,
     // the other grandchildren, the other acquirers and what falls to the State. A figure of kNoFigure is not shown.
     enum SumRow : std::size_t {
         srChild1 = 0, // 0..7: child 1..8

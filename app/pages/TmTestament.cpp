@@ -1,8 +1,8 @@
 #include "app/pages/TmTestament.h"
 
+#include "app/TmMainLink.h"
 #include "app/pages/CaseRecalc.h"
 #include "app/pages/Pages.h"
-#include "app/TmMainLink.h"
 #include "base/MessageBox.h"
 #include "base/StrTypes.h"
 #include "casecalc/CaseCalc.h"

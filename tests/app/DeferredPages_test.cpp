@@ -2,9 +2,9 @@
 // tabs for their first visit. Whatever the user reaches straight after start (contents entry, tab, bookmark path,
 // warnings link, text search) must work as in a window that built every form at once.
 
-#include "app/mainwindow/AppStart.h"
 #include "app/feed/VynUpdate.h"
 #include "app/feed/VynUpdateDlg.h"
+#include "app/mainwindow/AppStart.h"
 #include "app/mainwindow/tmMain.h"
 #include "controls/KolSGrid32.h"
 #include "framework/NbTabset.h"

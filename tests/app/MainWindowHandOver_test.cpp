@@ -2,9 +2,9 @@
 // and the end of the program when the main window closes.
 
 #include "app/mainwindow/AppMain.h"
-#include "app/pages/TmPersonalia.h"
 #include "app/mainwindow/VynEnkelInst.h"
 #include "app/mainwindow/tmMain.h"
+#include "app/pages/TmPersonalia.h"
 #include "base/FileUtils.h"
 #include "base/IniFile.h"
 #include "base/MessageBox.h"

@@ -1,7 +1,7 @@
 // The Personalia page form inside a small main window, driven by key events into its cells.
+#include "app/TmMainLink.h"
 #include "app/pages/CaseRecalc.h"
 #include "app/pages/Pages.h"
-#include "app/TmMainLink.h"
 #include "app/pages/TmPersonalia.h"
 #include "base/StrTypes.h"
 #include "base/clock.h"

@@ -1,5 +1,5 @@
-#include "app/dialogs/QmtFile.h"
 #include "app/TmMainLink.h"
+#include "app/dialogs/QmtFile.h"
 #include "app/dialogs/VynAlmanak.h"
 #include "app/dialogs/VynPdfReader.h"
 #include "base/cp1252.h"

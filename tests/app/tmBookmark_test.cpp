@@ -1,7 +1,7 @@
 // Bookmarks: the files, the dialog's add and organise pages, and the menu.
 
-#include "app/dialogs/BookmarkFiles.h"
 #include "app/TmMainLink.h"
+#include "app/dialogs/BookmarkFiles.h"
 #include "app/dialogs/tmBookmark.h"
 #include "base/FileUtils.h"
 #include "base/wtAlg32.h"
