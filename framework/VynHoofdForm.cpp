@@ -679,15 +679,6 @@ void TVynHoofdForm::Recalculate()
         m_currentPageForm->UpdateDispatch();
 }
 
-void TVynHoofdForm::ControlEnteredMessage(QWidget* control)
-{
-    if (control == m_lastEnteredControl.data())
-        return;
-    m_lastEnteredControl = control;
-    if (m_currentPageForm != nullptr)
-        m_currentPageForm->ControlEntered();
-}
-
 bool TVynHoofdForm::HandleFormMessage(TVynMessage& message)
 {
     switch (message.Msg()) {

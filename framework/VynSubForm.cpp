@@ -388,8 +388,6 @@ void TVynSubForm::GotoPage(int page)
     // A page is changed once the page's input was taken, or before its first pass.
     if (State() != TPageState::NotShown && State() != TPageState::Stale)
         return;
-    const bool enterAfter =
-        State() != TPageState::NotShown && TheMainWindow != nullptr && TheMainWindow->HasNavigationTree();
     PagNr = page;
     try {
         const TPageState before = BeginSetUp();
@@ -407,8 +405,6 @@ void TVynSubForm::GotoPage(int page)
     if (std::exchange(m_showAfterFill, false))
         show();
     SyncTabToPage();
-    if (enterAfter)
-        ControlEntered();
 }
 
 void TVynSubForm::GotoNamedPage(const std::string& name)
@@ -478,12 +474,6 @@ void TVynSubForm::SayAfterwards(const std::string& text)
 }
 
 void TVynSubForm::InitVarList() { Bindings().Reset(); }
-
-void TVynSubForm::ControlEnteredMessage(QWidget* control)
-{
-    if (IDataForm* mainWindow = TheMainWindow != nullptr ? TheMainWindow->DataForm() : nullptr)
-        mainWindow->ControlEnteredMessage(control);
-}
 
 QWidget* TVynSubForm::ContentParent()
 {

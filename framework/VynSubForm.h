@@ -90,13 +90,13 @@ public:
     virtual void AfterPageChange() {}
     virtual void ReadDocument() {}
     virtual void WriteDocument() {}
-    // Hooks the tests watch the framework call (no page overrides them).
-    virtual void DoApplicationActivate();
-    virtual void Verlaatsubform();
-    virtual void ControlEntered() {}
+    // The program is active again: the window shown, the page refreshed, the focus and caret back where they were.
+    void DoApplicationActivate();
+    // Another page form comes on screen: this one is hidden.
+    void Verlaatsubform();
     // F2, F3, F4, F6, F7, F8, F9 and F11 (the Qt key); F8 opens the case's notes, the others do nothing here.
-    virtual void FunctionKey(int key);
-    virtual bool CloseQuery() { return FormCloseQuery(true); } // the main window closes: may this form go
+    void FunctionKey(int key);
+    bool CloseQuery() { return FormCloseQuery(true); } // the main window closes: may this form go
 
     void FillPageNames(); // the notebook's page names, or the form's name
     void FillTabs(); // the page names into the main window's tab strip
@@ -123,8 +123,6 @@ public:
 
     // Basis overrides.
     void InitVarList() override; // the list reset
-    // A control of the page was entered: the main window hears it.
-    void ControlEnteredMessage(QWidget* control) override;
     [[nodiscard]] QWidget* ContentParent() override;
     void UpdateWarnings() override;
     void UpdatePageState() override;

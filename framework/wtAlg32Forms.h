@@ -166,13 +166,13 @@ public:
     virtual void SetPageTopicKey(); // clears the main window's CurrentPageTopicKey
     virtual void ResetPage() {}
     // True when the focused input was accepted (or there was none).
-    virtual bool CommitActiveEditor();
+    bool CommitActiveEditor();
     // What a recalculation request (a command's, a posted one's or an edit's) does now: nothing before the first
     // pass or during one, the calculation alone while the focused input is validated, RefreshTakenInput once it
     // was taken (a page form), else the update pass.
     [[nodiscard]] TRecalcStep RecalcStep() const override;
     // The recalculation request, as RecalcStep decides.
-    virtual void UpdateDispatch();
+    void UpdateDispatch();
     // True when a request once the input was taken refreshes the form whole (a page form).
     [[nodiscard]] virtual bool RefreshesTakenInput() const { return false; }
     // That refresh: a page form's, while its page is available, keeping the focus.

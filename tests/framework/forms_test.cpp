@@ -44,12 +44,6 @@ public:
         if (dispatchInCalc)
             UpdateDispatch();
     }
-    bool CommitActiveEditor() override
-    {
-        if (dispatchInCommit)
-            UpdateDispatch(); // as a commit's recalculation request
-        return TVynBasisForm::CommitActiveEditor();
-    }
     void SetHelpKeyword() override { log.push_back("SetHelpKeyword"); }
     void SetPageTopicKey() override { log.push_back("SetPageTopicKey"); }
     void UpdateWarnings() override { log.push_back("UpdateWarnings"); }
@@ -66,8 +60,24 @@ public:
     bool throwInCalc = false;
     int nestedRequests = 0;
     bool dispatchInCalc = false;
-    bool dispatchInCommit = false;
     bool modifiedAtTekst = false;
+};
+
+// A grid whose commit of its cell asks its form for a recalculation, as a bound control's commit does.
+class RequestingGrid final : public TestGrid
+{
+public:
+    RequestingGrid(QWidget* parent, TVynBasisForm& form) : TestGrid(parent), m_form(form) {}
+    bool CommitCell() override
+    {
+        if (requestInCommit)
+            m_form.UpdateDispatch();
+        return TestGrid::CommitCell();
+    }
+    bool requestInCommit = false;
+
+private:
+    TVynBasisForm& m_form;
 };
 
 int count(const std::vector<std::string>& log, const std::string& what)
@@ -129,21 +139,27 @@ TEST_F(FormsTest, UpdateDispatchActsByWhatTheFormIsDoing)
         {"inside a pass", true, false, false, true, true, false},
     };
     RecForm* form = CreateTwoPhase<RecForm>();
+    // The focused input: its commit asks for the recalculation in the validating case.
+    auto* grid = new RequestingGrid(form, *form);
+    form->show();
     ProcessPosted();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        grid->setFocus();
         form->log.clear();
         MessageCounter messages(form);
         form->SetStateForTest(!c.updated ? TPageState::NotShown : c.inputTaken ? TPageState::Stale : TPageState::Idle);
-        form->dispatchInCommit = c.inCommit;
+        grid->requestInCommit = c.inCommit;
         form->dispatchInCalc = c.inCalc;
+        const int commits = grid->commitCalls;
         if (c.inCommit)
             EXPECT_TRUE(form->ValidateActiveInput());
         else if (c.inCalc)
             form->UpdatePass(TPassFocus::Stay);
         else
             form->UpdateDispatch();
-        form->dispatchInCommit = false;
+        EXPECT_EQ(grid->commitCalls - commits, c.inCommit ? 1 : 0);
+        grid->requestInCommit = false;
         form->dispatchInCalc = false;
         EXPECT_EQ(count(form->log, "UpdateTekst"), c.pass ? 1 : 0);
         EXPECT_EQ(count(form->log, "CalcPagina"), c.pass || c.calcOnly ? 1 : 0);
