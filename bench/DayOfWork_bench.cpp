@@ -16,8 +16,8 @@
 //
 // With --raw each edit's and switch's milliseconds are printed as they come.
 
-#include "app/AppStart.h"
-#include "app/tmMain.h"
+#include "app/mainwindow/AppStart.h"
+#include "app/mainwindow/tmMain.h"
 #include "bench/Figures.h"
 #include "bench/ProgramSession.h"
 #include "bench/WindowEdits.h"

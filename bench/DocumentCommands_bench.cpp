@@ -11,8 +11,8 @@
 //
 //   DocumentCommands_bench [rounds, default 20]
 
-#include "app/AppStart.h"
-#include "app/tmMain.h"
+#include "app/mainwindow/AppStart.h"
+#include "app/mainwindow/tmMain.h"
 #include "bench/ProgramSession.h"
 #include "bench/WindowEdits.h"
 #include "platform/IdleWork.h"

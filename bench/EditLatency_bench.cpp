@@ -15,8 +15,8 @@
 // alone; --paused or --back-to-back runs that way alone; --trace prints, per kind and way, the timer and queued
 // calls delivered inside the timed part, by receiver, which is how work one edit leaves for later is found.
 
-#include "app/AppStart.h"
-#include "app/tmMain.h"
+#include "app/mainwindow/AppStart.h"
+#include "app/mainwindow/tmMain.h"
 #include "bench/Figures.h"
 #include "bench/ProgramSession.h"
 #include "bench/WindowEdits.h"

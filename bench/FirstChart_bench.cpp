@@ -6,8 +6,8 @@
 //
 //   FirstChart_bench [runs] [later charts per run]
 
-#include "app/AppStart.h"
-#include "app/tmMain.h"
+#include "app/mainwindow/AppStart.h"
+#include "app/mainwindow/tmMain.h"
 #include "bench/FirstAndLater.h"
 #include "bench/ProgramSession.h"
 #include "bench/Resident.h"

@@ -6,8 +6,8 @@
 //
 //   FirstPreview_bench [runs] [later previews per run]
 
-#include "app/AppStart.h"
-#include "app/tmMain.h"
+#include "app/mainwindow/AppStart.h"
+#include "app/mainwindow/tmMain.h"
 #include "base/MessageBox.h"
 #include "base/clock.h"
 #include "bench/FirstAndLater.h"

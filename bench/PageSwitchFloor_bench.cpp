@@ -14,7 +14,7 @@
 //
 // With --pictures, each page of the program and of its copy is saved there as a PNG, to see that they match.
 
-#include "app/tmMain.h"
+#include "app/mainwindow/tmMain.h"
 #include "bench/Figures.h"
 #include "bench/ProgramSession.h"
 #include "bench/WindowEdits.h"

@@ -5,9 +5,9 @@
 // visits and ten reports (Ctrl+P, all sections to PDF); goal: each loop ends within 1 MB of where its first round
 // left the memory.
 
-#include "app/AppMain.h"
-#include "app/AppStart.h"
-#include "app/tmMain.h"
+#include "app/mainwindow/AppMain.h"
+#include "app/mainwindow/AppStart.h"
+#include "app/mainwindow/tmMain.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
 #include "base/clock.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppStart.h"
-#include "app/tmMain.h"
+#include "app/mainwindow/AppStart.h"
+#include "app/mainwindow/tmMain.h"
 #include "base/MessageBox.h"
 #include "base/clock.h"
 #include "bench/ProgramHome.h"

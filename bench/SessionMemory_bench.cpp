@@ -7,9 +7,9 @@
 // minimal program. The process runs this one benchmark, so its figures start from a fresh process; the libraries
 // only the benchmark maps are counted apart as well (bench_libraries_MB), as they are in its figure.
 
-#include "app/AppMain.h"
-#include "app/AppStart.h"
-#include "app/tmMain.h"
+#include "app/mainwindow/AppMain.h"
+#include "app/mainwindow/AppStart.h"
+#include "app/mainwindow/tmMain.h"
 #include "base/MessageBox.h"
 #include "base/clock.h"
 #include "bench/ProgramSession.h"

@@ -3,10 +3,10 @@
 // with the resident memory after each. A plain Qt Widgets window started the same way is the floor to compare with.
 // The dynamic loader and the QApplication are outside these figures: they are the same for both.
 
-#include "app/AppMain.h"
-#include "app/AppStart.h"
-#include "app/QrtvAbout.h"
-#include "app/tmMain.h"
+#include "app/dialogs/QrtvAbout.h"
+#include "app/mainwindow/AppMain.h"
+#include "app/mainwindow/AppStart.h"
+#include "app/mainwindow/tmMain.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
 #include "base/wtAlg32Settings.h"

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -200,7 +202,7 @@ TEditResult TCaseEdit::Apply(const std::vector<TBindingValue>& values, const TQu
         try {
             for (TVarList* list : lists)
                 if (IBindingOwner* owner = list->Owner())
-                    recalcOwner(*owner, *list);
+                    recalcOwner(*owner);
         } catch (const std::exception&) {
             // Nothing of the edit stays: the case, a variable outside it, and what the controls show.
             transaction.reset();
@@ -223,7 +225,7 @@ TEditResult TCaseEdit::Apply(const std::vector<TBindingValue>& values, const TQu
     return TEditResult::Landed;
 }
 
-void TCaseEdit::recalcOwner(IBindingOwner& owner, TVarList& list)
+void TCaseEdit::recalcOwner(IBindingOwner& owner)
 {
     auto* page = dynamic_cast<TVynSubForm*>(&owner);
     if (page != nullptr)
@@ -232,13 +234,9 @@ void TCaseEdit::recalcOwner(IBindingOwner& owner, TVarList& list)
     // Nothing while a pass runs (a page change: it shows the edit), nor a pass on a page that closes.
     if (step == TRecalcStep::Nothing || (step == TRecalcStep::Pass && page != nullptr && page->Closing))
         return;
-    auto* form = dynamic_cast<TVynForm*>(&owner);
-    if (form != nullptr)
-        form->RecalcBusy = true;
-    ScopeExit idle([form] {
-        if (form != nullptr)
-            form->RecalcBusy = false;
-    });
+    std::optional<RecalcRun> run;
+    if (const auto* form = dynamic_cast<const TVynForm*>(&owner))
+        run.emplace(*this, *form);
     // A page form's calculation is the case's, as the main window gave it, then the page's figures; any other
     // owner's (a dialog, a page form of a window that gave none) is its own.
     if (page != nullptr && m_recalc) {
@@ -248,9 +246,7 @@ void TCaseEdit::recalcOwner(IBindingOwner& owner, TVarList& list)
     } else {
         owner.CalcAfterEdit();
     }
-    if (step == TRecalcStep::Pass)
-        VarsNaarControls(list);
-    else if (step == TRecalcStep::TakenInput)
+    if (step == TRecalcStep::TakenInput)
         owner.RefreshTakenInput();
     m_recalculated.push_back({&owner, step == TRecalcStep::Pass});
 }
@@ -259,14 +255,16 @@ void TCaseEdit::follow(TEditLanding& landing)
 {
     ScopeExit told([this] { m_recalculated.clear(); });
     RunGuarded("TCaseEdit.Landed", [this, &landing] {
-        // Each owner's display after its bindings, then the page's warnings and the pages' availability, once for
-        // the whole edit.
+        // Each owner the edit wrote is refreshed as after its pass; a page it did not refresh (its calculation only,
+        // or a refresh of its own) has its warnings and the pages' availability brought in step.
+        bool pageRefreshed = false;
         for (const auto& [owner, refreshed] : m_recalculated) {
             landing.Refreshed = refreshed;
             owner->EditLanded(landing);
+            pageRefreshed = pageRefreshed || (refreshed && owner == static_cast<IBindingOwner*>(landing.Page.data()));
         }
         TVynSubForm* page = landing.Page.data();
-        if (page == nullptr)
+        if (page == nullptr || pageRefreshed)
             return;
         if (m_window == nullptr) {
             static_cast<TVynBasisForm*>(page)->UpdateWarnings();
@@ -296,7 +294,7 @@ void TCaseEdit::Recalculate(TVarList& list)
         m_landing = {};
         m_recalculated.clear();
         try {
-            recalcOwner(*owner, list);
+            recalcOwner(*owner);
         } catch (...) {
             m_landing = {};
             m_recalculated.clear();
@@ -305,6 +303,25 @@ void TCaseEdit::Recalculate(TVarList& list)
     }
     TEditLanding landing = std::exchange(m_landing, {});
     follow(landing);
+}
+
+TCaseEdit::RecalcRun::RecalcRun(TCaseEdit& edit, const TVynForm& form) : m_edit(&edit), m_form(&form)
+{
+    edit.m_recalculating.push_back(m_form);
+}
+
+TCaseEdit::RecalcRun::~RecalcRun()
+{
+    if (m_edit == nullptr)
+        return;
+    std::vector<const TVynForm*>& running = m_edit->m_recalculating;
+    if (const auto it = std::find(running.rbegin(), running.rend(), m_form); it != running.rend())
+        running.erase(std::next(it).base());
+}
+
+bool TCaseEdit::Recalculating(const TVynForm& form) const
+{
+    return std::find(m_recalculating.begin(), m_recalculating.end(), &form) != m_recalculating.end();
 }
 
 TCaseEdit& CurrentCaseEdit()

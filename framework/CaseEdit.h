@@ -13,6 +13,7 @@
 #include <vector>
 
 class IVynMainWindow;
+class TVynForm;
 class TVynSubForm;
 
 // One edit, from the key to the labels: the edit object applies its values in one case transaction, recalculates
@@ -33,14 +34,14 @@ class TVynSubForm;
 //                                  radio group, check box or memo goes through CommitControl
 //   framework/CaseEdit.cpp         TCaseEdit::Apply: nothing when every variable holds its value already
 //                                  (VarHoldsValue), else the case transaction (the document's edit, begun by
-//                                  BeginCaseEditTransaction in app/CaseRecalc.cpp), Writing (the document's edit
+//                                  BeginCaseEditTransaction in app/pages/CaseRecalc.cpp), Writing (the document's edit
 //                                  moves the revision of what is written: the scenarios, or the inputs outside
 //                                  them), ControlNaarVar, then recalcOwner for
 //                                  the owner of each list written: what its RecalcStep allows (the form's decision:
 //                                  framework/wtAlg32Forms.cpp), its calculation (a page form's: the recalculation
 //                                  the main window gave, below, then the page's CaseFigures; a dialog's: its own
-//                                  CalcAfterEdit), and its bindings refreshed
-//   app/CaseRecalc.cpp             RecalcCaseForEdit: what the recalculation puts right (notice, a growth beyond
+//                                  CalcAfterEdit)
+//   app/pages/CaseRecalc.cpp       RecalcCaseForEdit: what the recalculation puts right (notice, a growth beyond
 //                                  its limit) as the Notice, the document's Recalculate (RecalcCase, not run
 //                                  again in an edit of scenarios alone: the input revision has not moved since the
 //                                  last run), the partner exemptions and CalcScenarios (casecalc/)
@@ -48,10 +49,11 @@ class TVynSubForm;
 //                                  (TKolomGrid::writeCell -> SetCellValue) and each label's SetWaarde
 //                                  (controls/VynLabel.cpp)
 // Once every owner has passed, Apply commits the transaction (a refused edit drops it: the document puts the
-// record back and moves the revisions it wrote again), marks the document modified, and landed() has each
-// owner it recalculated follow (EditLanded: its texts and state as its pass would set them after its bindings, and
-// the Notice said), brings the page's warnings and the pages' availability in step (once per edit) and emits
-// Landed. The paint is not part of the path: the cells and labels whose text changed ask for it, and the window's
+// record back and moves the revisions it wrote again), marks the document modified, and landed() has each owner it
+// wrote refreshed as its update pass refreshes it after its calculation (EditLanded: the help keys, the warnings
+// and state, the bindings written by VarsNaarControls below, the texts; and the Notice said), brings the warnings
+// and the pages' availability of a page it did not refresh in step (once per edit) and emits Landed. The paint is
+// not part of the path: the cells and labels whose text changed ask for it, and the window's
 // next update draws them.
 
 // The case transaction of one edit, begun before its first value is written: it puts the case back when it goes
@@ -103,6 +105,22 @@ public:
     // RecalcBindings (wtAlg32VarList.h) for this window's forms.
     void Recalculate(TVarList& list);
 
+    // While one lives, a recalculation of the form runs (its own request's, or an edit's of its bindings): a
+    // request meanwhile is posted again, and an edit of its bindings is queued.
+    class RecalcRun
+    {
+    public:
+        RecalcRun(TCaseEdit& edit, const TVynForm& form);
+        ~RecalcRun();
+        RecalcRun(const RecalcRun&) = delete;
+        RecalcRun& operator=(const RecalcRun&) = delete;
+
+    private:
+        QPointer<TCaseEdit> m_edit;
+        const TVynForm* m_form;
+    };
+    [[nodiscard]] bool Recalculating(const TVynForm& form) const;
+
 Q_SIGNALS:
     // An edit landed: the case changed and the document is modified.
     void Landed(const TEditLanding& landing);
@@ -112,7 +130,7 @@ private:
     void queue(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued);
     void runQueued(const std::vector<Queued>& queued, std::uint64_t generation, const TQueuedOutcome& whenQueued);
     // The owner's part of the edit: the calculation its state allows (RecalcStep), then its bound controls.
-    void recalcOwner(IBindingOwner& owner, TVarList& list);
+    void recalcOwner(IBindingOwner& owner);
     // The owners recalculated and the main window follow the edit, each owner told whether the edit wrote its
     // bindings.
     void follow(TEditLanding& landing);
@@ -128,6 +146,8 @@ private:
     TEditLanding m_landing;
     // The owners the running edit recalculated, and whether it wrote their bindings.
     std::vector<std::pair<IBindingOwner*, bool>> m_recalculated;
+    // The forms whose recalculation runs (RecalcRun).
+    std::vector<const TVynForm*> m_recalculating;
 };
 
 // The edit object of the main window; without one (start-up, bare forms in tests) one of its own.

@@ -124,7 +124,7 @@ bool TVynDlgForm::MayStartChild(const TVynDlgForm* target)
     return true;
 }
 
-void TVynDlgForm::ActivateDialog(bool activatedItself)
+void TVynDlgForm::ActivateDialog(bool /*activatedItself*/)
 {
     try {
         if (!StartedCorrectly)
@@ -133,8 +133,6 @@ void TVynDlgForm::ActivateDialog(bool activatedItself)
             return;
         ChildDialog = nullptr;
         RegisterWithOwners();
-        if (activatedItself)
-            TVynForm::FormActivated();
     } catch (...) {
         FullRefresh();
         throw;

@@ -21,8 +21,8 @@
 // widget to the logic, and forwards every event to DispatchFormEvent before the Qt class sees it (and its paint, show
 // and activation to AfterQtEvent after). Its constructor takes the TwoPhaseKey, so a form can only be made by
 // CreateTwoPhase, which runs the construction steps that call overrides (the dummy button, key preview,
-// AfterCreate). A form with a Qt parent belongs to that parent; a form whose BeforeDestroy does work is ended by
-// DestroyTwoPhase (or a TwoPhasePtr) instead.
+// AfterCreate). A form with a Qt parent belongs to that parent; a form made without one is ended by DestroyTwoPhase
+// (or a TwoPhasePtr).
 template <typename QtBase, typename Logic>
 requires std::derived_from<QtBase, QWidget> && std::derived_from<Logic, TVynForm>
 class VynForm : public QtBase, public Logic

@@ -681,15 +681,6 @@ void TVynHoofdForm::Recalculate()
         m_currentPageForm->UpdateDispatch();
 }
 
-void TVynHoofdForm::ControlEnteredMessage(QWidget* control)
-{
-    if (control == m_lastEnteredControl.data())
-        return;
-    m_lastEnteredControl = control;
-    if (m_currentPageForm != nullptr)
-        m_currentPageForm->ControlEntered();
-}
-
 bool TVynHoofdForm::HandleFormMessage(TVynMessage& message)
 {
     switch (message.Msg()) {
@@ -781,7 +772,6 @@ void TVynHoofdForm::CloseActiveDialog()
     if (MainTabSet != nullptr)
         MainTabSet->setEnabled(true);
     setInfoBarSpecial({});
-    m_currentPageForm->DialogClosed();
     m_currentPageForm->UpdateDispatch();
 }
 
@@ -802,7 +792,6 @@ void TVynHoofdForm::UpdatePageWarnings(TVynSubForm& form)
 {
     m_tocWarnings.ClearTocWarnings(m_toc);
     BeforeTocWarnings();
-    form.CollectWarnings();
     m_tocWarnings.CopyPersistentWarnings(m_tocWarnings.CurrentWarnings);
     m_tocWarnings.WarningsToToc(m_toc, &form, RegistryIndexOf(form.DisplayName()));
     AfterTocWarnings();

@@ -189,8 +189,6 @@ public:
     // --- the form ---
     // The active dialog's recalculation, else the page's update dispatch.
     void Recalculate() override;
-    // UM_CONTROLENTERED: a new control tells the page form.
-    void ControlEnteredMessage(QWidget* control) override;
 
     // --- page-form registry ---
     // The application registers its page forms here.
@@ -564,7 +562,6 @@ private:
     QPointer<TVynSubForm> m_currentPageForm;
     QPointer<TVynDlgForm> m_activeDialog;
     TVynToc m_toc;
-    QPointer<QWidget> m_lastEnteredControl;
     ClickPreviewFilter* m_clickFilter = nullptr;
     bool m_scaledForSmallScreen = false;
     TDialogHost m_dialogs;

@@ -127,7 +127,7 @@ bool TVynHoofdForm::AskSaveChanges()
     if (!result) {
         refreshPutOffPage();
         if (TVynSubForm* current = CurrentPageForm(); current != nullptr)
-            current->InputTaken = false;
+            current->TakeBackInput();
     }
     return result;
 }
@@ -157,7 +157,7 @@ void TVynHoofdForm::refreshOrPutOff()
         return;
     }
     // Marked as not up to date: its next recalculation request, entry or leave refreshes it whole.
-    page->InputTaken = true;
+    page->MarkStale();
     if (m_refreshPutOff != page) {
         m_refreshPutOff = page;
         m_putOffPassCount = page->PassCount();
@@ -312,10 +312,8 @@ void TVynHoofdForm::OpenAllesEnRekenDoor()
     StartupTrace("TVynHoofdForm.OpenAllesEnRekenDoor");
     LoadAllPages();
     Calchoofdform();
-    if (TVynSubForm* page = CurrentPageForm()) {
-        page->FlushPage();
+    if (TVynSubForm* page = CurrentPageForm())
         page->CalcPagina();
-    }
     UpdateRecentFiles();
 }
 
@@ -478,10 +476,8 @@ bool TVynHoofdForm::SaveAs()
 void TVynHoofdForm::SaveDocument()
 {
     DocumentOperation operation(m_autosaveTimer, m_documentOperations);
-    if (TVynSubForm* page = CurrentPageForm()) {
+    if (TVynSubForm* page = CurrentPageForm())
         page->CalcPagina();
-        page->FlushPage();
-    }
     Calchoofdform();
     if (!m_readOnlyDocument)
         WriteDocumentData();
@@ -544,11 +540,16 @@ void TVynHoofdForm::ReopenDocument(const std::string& file)
 
 bool TVynHoofdForm::autosaveBlocked() const
 {
-    if (m_documentOperations > 0 || RecalcBusy || QApplication::activeModalWidget() != nullptr)
+    if (m_documentOperations > 0 || RecalcRuns() || QApplication::activeModalWidget() != nullptr)
         return true;
     const TVynSubForm* page = m_currentPageForm.data();
-    // A validation, a page whose input was taken and not yet left or refreshed, and a pass are under way.
-    return page != nullptr && (page->RecalcBusy || page->ValidatingInput() || page->InputTaken || page->Updating());
+    // A recalculation, a validation, a page whose input was taken and not yet left or refreshed, and a pass are
+    // under way.
+    if (page == nullptr)
+        return false;
+    const TPageState state = page->State();
+    return page->RecalcRuns() || state == TPageState::Validating || state == TPageState::Stale ||
+           state == TPageState::InPass;
 }
 
 bool TVynHoofdForm::Autosave()

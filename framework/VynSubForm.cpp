@@ -386,14 +386,12 @@ bool TVynSubForm::BuildNextLatePart()
 void TVynSubForm::GotoPage(int page)
 {
     // A page is changed once the page's input was taken, or before its first pass.
-    if (Updated && !InputTaken)
+    if (State() != TPageState::NotShown && State() != TPageState::Stale)
         return;
-    const bool enterAfter = Updated && TheMainWindow != nullptr && TheMainWindow->HasNavigationTree();
-    InputTaken = false;
     PagNr = page;
     try {
-        m_updating = true;
-        ScopeExit done([this] { m_updating = false; });
+        const TPageState before = BeginSetUp();
+        ScopeExit done([this, before] { EndSetUp(before); });
         if (TheMainWindow != nullptr)
             TheMainWindow->SyncTocPosition(*this);
         ShowNotebookPage();
@@ -407,8 +405,6 @@ void TVynSubForm::GotoPage(int page)
     if (std::exchange(m_showAfterFill, false))
         show();
     SyncTabToPage();
-    if (enterAfter)
-        ControlEntered();
 }
 
 void TVynSubForm::GotoNamedPage(const std::string& name)
@@ -432,7 +428,7 @@ bool TVynSubForm::VerlaatPagOk()
     FocusPending = false;
     // Before the page's first pass, once its input was taken, and from inside a validation, a pass or a
     // recalculation (an edit's) it is left unasked.
-    if (!Updated || InputTaken || ValidatingInput() || Updating() || RecalcBusy)
+    if (State() != TPageState::Idle || RecalcRuns())
         return true;
     const bool inputTaken = ValidateActiveInput();
     if (inputTaken && PageMayBeLeft()) {
@@ -444,7 +440,7 @@ bool TVynSubForm::VerlaatPagOk()
         }
         return true;
     }
-    InputTaken = false;
+    TakeBackInput();
     // A refused input keeps its typed text for correction: the control put the focus back on it, and a refresh
     // would write the old value over it.
     if (inputTaken)
@@ -479,12 +475,6 @@ void TVynSubForm::SayAfterwards(const std::string& text)
 
 void TVynSubForm::InitVarList() { Bindings().Reset(); }
 
-void TVynSubForm::ControlEnteredMessage(QWidget* control)
-{
-    if (IDataForm* mainWindow = TheMainWindow != nullptr ? TheMainWindow->DataForm() : nullptr)
-        mainWindow->ControlEnteredMessage(control);
-}
-
 QWidget* TVynSubForm::ContentParent()
 {
     if (Notebook) {
@@ -498,9 +488,7 @@ QWidget* TVynSubForm::ContentParent()
 
 void TVynSubForm::UpdateWarnings()
 {
-    if (TheMainWindow == nullptr)
-        CollectWarnings();
-    else
+    if (TheMainWindow != nullptr)
         TheMainWindow->UpdatePageWarnings(*this);
 }
 
@@ -523,7 +511,7 @@ void TVynSubForm::NextPage()
         if (GotoPageIfAvailable(page))
             return;
     if (TheMainWindow == nullptr || !TheMainWindow->NextPageForm(*this))
-        InputTaken = false;
+        TakeBackInput();
 }
 
 void TVynSubForm::PreviousPage()
@@ -534,7 +522,7 @@ void TVynSubForm::PreviousPage()
         if (GotoPageIfAvailable(page))
             return;
     if (TheMainWindow == nullptr || !TheMainWindow->PreviousPageForm(*this))
-        InputTaken = false;
+        TakeBackInput();
 }
 
 void TVynSubForm::NextTab() { stepTab(+1); }
@@ -591,9 +579,8 @@ void TVynSubForm::EscapeKey()
         if (entry->Level >= currentEntry->Level && !entry->IsHeading())
             continue;
         if (entry->IsHeading()) {
-            if (i + 1 == current)
-                EscapeAtTop();
-            else
+            // At the top of its part Escape stays.
+            if (i + 1 != current)
                 TheMainWindow->GotoTocRec(i + 1);
         } else {
             TheMainWindow->GotoTocRec(i);
@@ -658,7 +645,6 @@ void TVynSubForm::StartSubForm(int page)
     FillTabs();
     if (ITabStrip* strip = tabStrip())
         strip->SetHint({});
-    BeforeStart();
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ToQColor(PaletteForm));
     setPalette(pal);
@@ -668,11 +654,7 @@ void TVynSubForm::StartSubForm(int page)
                                ") gevonden");
 }
 
-void TVynSubForm::Verlaatsubform()
-{
-    FlushPage();
-    hide();
-}
+void TVynSubForm::Verlaatsubform() { hide(); }
 
 void TVynSubForm::PrintPage() { PrintFormImage(grab().toImage()); }
 
@@ -774,10 +756,6 @@ bool TVynSubForm::HandleFormMessage(TVynMessage& message)
     case UM_ENDWINDOWLOCK:
         while (QWidget* locked = FormUpdateLockedWindow())
             EndFormUpdate(locked);
-        return true;
-    case UM_LABELLINK:
-        if (const auto* rec = reinterpret_cast<const TLabelLinkRec*>(message.LParam()))
-            message.SetResult(LabelLink(*rec));
         return true;
     default:
         return TVynChildForm::HandleFormMessage(message);

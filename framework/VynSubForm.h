@@ -40,14 +40,6 @@ public:
     bool ShowPage(const std::string& name);
 };
 
-// The record UM_LABELLINK points to: the computed-value label and two numbers.
-struct TLabelLinkRec
-{
-    QWidget* Label = nullptr;
-    std::int32_t Value1 = 0;
-    std::int32_t Value2 = 0;
-};
-
 using TVynChildFormBase = VynForm<QWidget, TVynBasisForm>;
 
 class TVynChildForm : public TVynChildFormBase
@@ -89,62 +81,56 @@ public:
     // run after it in the page's passes and edits alike, before the bindings are written.
     std::function<void()> CaseFigures;
 
-    // Hooks (framework behaviour in the comments).
-    virtual void FillPageNames(); // the notebook's page names, or the form's name
+    // Hooks the pages override (framework behaviour in the comments).
     virtual void RegisterTocEntries(); // BuildTocEntries and hand them to the main window
-    virtual void FillTabs(); // the page names into the main window's tab strip
-    virtual void SetReadOnly(bool on);
-    [[nodiscard]] virtual bool GetReadOnly() const { return ReadOnly; }
-    virtual void GotoPage(int page);
     [[nodiscard]] virtual bool PageMayBeLeft() { return true; }
     [[nodiscard]] virtual bool PageAvailable(int page) { return page >= 0 && page < PageCount(); }
     // Why an existing page is not available in this case, in a line the user can act on (cp1252).
     [[nodiscard]] virtual std::string PageUnavailableReason(int page);
-    virtual void ShowNotebookPage();
-    [[nodiscard]] virtual int GetDefaultPage() const { return DefaultPage; }
-    virtual void SetDefaultPage(int page) { DefaultPage = page; }
-    virtual void CollectWarnings() {}
-    virtual void DoApplicationActivate();
-    virtual void CommitOnLeave() { CommitActiveEditor(); }
     virtual void AfterPageChange() {}
-    virtual void Attach(QWidget* host);
-    virtual void BeforeStart() {}
     virtual void ReadDocument() {}
     virtual void WriteDocument() {}
-    virtual void PrintPage();
-    virtual void StartSubForm(int page);
-    virtual void Verlaatsubform();
-    virtual void NextPage();
-    virtual void PreviousPage();
-    [[nodiscard]] virtual std::string TabToPage(int tabIndex) const;
-    [[nodiscard]] virtual int PageToTab(const std::string& pageName) const;
-    virtual void BuildTocEntries();
-    virtual void GotoSubKey();
-    virtual void ControlEntered() {}
-    virtual qintptr LabelLink(const TLabelLinkRec& /*rec*/) { return 0; }
+    // The program is active again: the window shown, the page refreshed, the focus and caret back where they were.
+    void DoApplicationActivate();
+    // Another page form comes on screen: this one is hidden.
+    void Verlaatsubform();
     // F2, F3, F4, F6, F7, F8, F9 and F11 (the Qt key); F8 opens the case's notes, the others do nothing here.
-    virtual void FunctionKey(int key);
-    virtual void PreviousTab();
-    virtual void NextTab();
-    virtual void PreviousPageForm();
-    virtual void NextPageForm();
-    virtual void EscapeAtTop() {}
-    virtual void DialogClosed() {} // the main window closed its embedded dialog
-    virtual bool CloseQuery() { return FormCloseQuery(true); } // the main window closes: may this form go
+    void FunctionKey(int key);
+    bool CloseQuery() { return FormCloseQuery(true); } // the main window closes: may this form go
+
+    void FillPageNames(); // the notebook's page names, or the form's name
+    void FillTabs(); // the page names into the main window's tab strip
+    void SetReadOnly(bool on);
+    [[nodiscard]] bool GetReadOnly() const { return ReadOnly; }
+    void GotoPage(int page);
+    void ShowNotebookPage();
+    [[nodiscard]] int GetDefaultPage() const { return DefaultPage; }
+    void SetDefaultPage(int page) { DefaultPage = page; }
+    void CommitOnLeave() { CommitActiveEditor(); }
+    void Attach(QWidget* host);
+    void PrintPage();
+    void StartSubForm(int page);
+    void NextPage();
+    void PreviousPage();
+    [[nodiscard]] std::string TabToPage(int tabIndex) const;
+    [[nodiscard]] int PageToTab(const std::string& pageName) const;
+    void BuildTocEntries();
+    void GotoSubKey();
+    void PreviousTab();
+    void NextTab();
+    void PreviousPageForm();
+    void NextPageForm();
 
     // Basis overrides.
     void InitVarList() override; // the list reset
-    // A control of the page was entered: the main window hears it.
-    void ControlEnteredMessage(QWidget* control) override;
     [[nodiscard]] QWidget* ContentParent() override;
     void UpdateWarnings() override;
     void UpdatePageState() override;
     [[nodiscard]] bool RefreshesTakenInput() const override { return true; }
     void RefreshTakenInput() override;
-    // An edit on the page landed: the page's display follows what its pass would show after its bindings (when
-    // the edit refreshed them), and what the recalculation put right is said.
+    // An edit on the page landed: the page is refreshed as after its pass (when the edit wrote its bindings), and
+    // what the recalculation put right is said.
     void EditLanded(const TEditLanding& landing) override;
-    void LandedState() override { AfterPageChange(); }
     // Says `text` (none when empty) once the work running now has ended, not from inside it; one box for repeated
     // requests before it shows (a paste of several rows).
     void SayAfterwards(const std::string& text);

@@ -45,30 +45,27 @@ TVynForm::~TVynForm() = default;
 
 void TVynForm::AfterConstruction() { ConstructSteps(); }
 
-void TVynForm::BeforeDestruction() { BeforeDestroy(); }
-
 void TVynForm::ConstructSteps()
 {
-    RecalcBusy = false;
     Initialised = false;
     InitParam = 0;
     InitDataFormFlag();
 }
 
+bool TVynForm::RecalcRuns() const { return CurrentCaseEdit().Recalculating(*this); }
+
 void TVynForm::RecalcMessage()
 {
-    if (RecalcBusy) {
+    TCaseEdit& edit = CurrentCaseEdit();
+    if (edit.Recalculating(*this)) {
         PostVynMessage(m_self, UM_RECALC, 0, 0);
         return;
     }
-    RecalcBusy = true;
-    ScopeExit clear([this] { RecalcBusy = false; });
+    const TCaseEdit::RecalcRun run(edit, *this);
     Recalculate();
 }
 
 std::string TVynForm::MacroText(char letter) const { return std::string("###") + letter; }
-
-void TVynForm::FormActivated() {}
 
 void TVynForm::FormShown()
 {
@@ -109,9 +106,6 @@ bool TVynForm::DispatchFormEvent(QEvent* event)
         return handled;
     }
     switch (event->type()) {
-    case QEvent::WindowActivate:
-        RunGuarded(FormName() + ".Activate", [this] { FormActivated(); });
-        break;
     case QEvent::Show:
         RunGuarded(FormName() + ".FormShow", [this] { FormShown(); });
         break;
@@ -132,8 +126,7 @@ IVynMainWindow* TVynBasisForm::MainForm() { return TheMainWindow; }
 void TVynBasisForm::ConstructSteps()
 {
     FocusPending = false;
-    Updated = false;
-    InputTaken = false;
+    m_state = TPageState::NotShown;
     FocusTarget = nullptr;
     Closing = false;
     TVynForm::ConstructSteps();
@@ -154,13 +147,26 @@ void TVynBasisForm::InitVarList() { m_bindings.Reset(); }
 
 void TVynBasisForm::RecalcAfterCommit()
 {
-    if (RecalcBusy) {
+    TCaseEdit& edit = CurrentCaseEdit();
+    if (edit.Recalculating(*this)) {
         PostVynMessage(FormWidget(), UM_RECALC, 0, 0);
         return;
     }
-    RecalcBusy = true;
-    ScopeExit clear([this] { RecalcBusy = false; });
+    const TCaseEdit::RecalcRun run(edit, *this);
     UpdateDispatch();
+}
+
+void TVynBasisForm::TakeBackInput()
+{
+    if (m_state == TPageState::Stale)
+        m_state = TPageState::Idle;
+}
+
+TPageState TVynBasisForm::BeginSetUp() { return std::exchange(m_state, TPageState::InPass); }
+
+void TVynBasisForm::EndSetUp(TPageState before)
+{
+    m_state = before == TPageState::NotShown || before == TPageState::Validating ? before : TPageState::Idle;
 }
 
 void TVynBasisForm::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword({}); }
@@ -170,13 +176,11 @@ void TVynBasisForm::SetPageTopicKey() { WindowData().SetCurrentPageTopicKey({});
 void TVynBasisForm::FullUpdate(TPassFocus focus)
 {
     {
-        InputTaken = false;
-        m_updating = true;
-        ScopeExit done([this] { m_updating = false; });
+        const TPageState before = BeginSetUp();
+        ScopeExit done([this, before] { EndSetUp(before); });
         try {
             InitVarList();
             m_bindings.SetBoundTabOrder();
-            FlushPage();
         } catch (...) {
             UpdatePass(focus);
             throw;
@@ -187,11 +191,18 @@ void TVynBasisForm::FullUpdate(TPassFocus focus)
 
 TRecalcStep TVynBasisForm::RecalcStep() const
 {
-    if (InputTaken && RefreshesTakenInput())
-        return TRecalcStep::TakenInput;
-    if (!Updated || m_updating)
+    switch (m_state) {
+    case TPageState::NotShown:
+    case TPageState::InPass:
         return TRecalcStep::Nothing;
-    return m_validating ? TRecalcStep::Calculation : TRecalcStep::Pass;
+    case TPageState::Validating:
+        return TRecalcStep::Calculation;
+    case TPageState::Stale:
+        return RefreshesTakenInput() ? TRecalcStep::TakenInput : TRecalcStep::Pass;
+    case TPageState::Idle:
+        break;
+    }
+    return TRecalcStep::Pass;
 }
 
 void TVynBasisForm::UpdateDispatch()
@@ -216,24 +227,27 @@ void TVynBasisForm::EditLanded(const TEditLanding& landing)
     if (!landing.Refreshed)
         return;
     WindowData().SetCurrentPageTopicKey({});
+    refresh();
+    PostVynMessage(FormWidget(), UM_AFTERUPDATE);
+}
+
+void TVynBasisForm::refresh()
+{
     SetHelpKeyword();
     SetPageTopicKey();
-    LandedState();
+    UpdateWarnings();
+    UpdatePageState();
+    ::VarsNaarControls(m_bindings);
     AfterUpdateControls();
     UpdateTekst();
-    PostVynMessage(FormWidget(), UM_AFTERUPDATE);
 }
 
 void TVynBasisForm::UpdatePass(TPassFocus focus)
 {
     ++m_passCount;
-    InputTaken = false;
-    m_updating = true;
-    ScopeExit idle([this] {
-        m_updating = false;
-        Updated = true;
-        InputTaken = false;
-    });
+    // A pass inside a validation leaves it validating.
+    const bool validating = std::exchange(m_state, TPageState::InPass) == TPageState::Validating;
+    ScopeExit idle([this, validating] { m_state = validating ? TPageState::Validating : TPageState::Idle; });
     WindowData().SetCurrentPageTopicKey({});
     if (Closing)
         return;
@@ -242,13 +256,7 @@ void TVynBasisForm::UpdatePass(TPassFocus focus)
     else if (focus == TPassFocus::Active)
         FocusTarget = ActiveControl();
     CalcPagina();
-    SetHelpKeyword();
-    SetPageTopicKey();
-    UpdateWarnings();
-    UpdatePageState();
-    ::VarsNaarControls(m_bindings);
-    AfterUpdateControls();
-    UpdateTekst();
+    refresh();
     if (focus != TPassFocus::Stay) {
         FocusPending = true;
         PostVynMessage(FormWidget(), UM_REFOCUS);
@@ -328,11 +336,17 @@ bool TVynBasisForm::CommitActiveEditor()
 
 bool TVynBasisForm::ValidateActiveInput()
 {
-    InputTaken = false;
-    m_validating = true;
-    ScopeExit done([this] { m_validating = false; });
-    InputTaken = CommitActiveEditor();
-    return InputTaken;
+    const TPageState before = std::exchange(m_state, TPageState::Validating);
+    bool taken = false;
+    // A refusal leaves the state as it was (an input taken before counts no more); a throw as a refusal.
+    ScopeExit done([this, before, &taken] {
+        if (taken)
+            m_state = TPageState::Stale;
+        else
+            m_state = before == TPageState::NotShown || before == TPageState::InPass ? before : TPageState::Idle;
+    });
+    taken = CommitActiveEditor();
+    return taken;
 }
 
 void TVynBasisForm::ShowHelp()
@@ -396,7 +410,7 @@ bool TVynBasisForm::HandleFormMessage(TVynMessage& message)
         PlaceFocus();
         return true;
     case UM_AFTERUPDATE:
-        AfterUpdate();
+        // Told after every pass; no form acts on it.
         return true;
     case WM_NEXTDLGCTL: {
         QWidget* from = ActiveControl();

@@ -35,6 +35,28 @@ private:
     TVynBasisForm& m_form;
 };
 
+// What a form with bindings is doing, as its recalculation requests, its leave and the autosave see it.
+//   NotShown   -> InPass                      the first update pass (or a page change, a full refresh) begins
+//   any        -> InPass -> Idle              an update pass (back to Validating when one runs inside a validation)
+//   any        -> Validating -> Stale         the focused input is committed and taken (ValidateActiveInput)
+//                            -> as before     it is refused (Stale as Idle)
+//   any        -> Stale                       MarkStale (a refresh put off), SkipLeaveRulesOnce (a case just read)
+//   Stale      -> Idle                        TakeBackInput (a leave refused or going nowhere)
+enum class TPageState : std::uint8_t {
+    // No update pass ran yet: a recalculation request is ignored, the page is left unasked.
+    NotShown,
+    // Shown and up to date: a request runs the update pass, a leave takes the focused input first.
+    Idle,
+    // The input was taken, or the page's refresh put off: the page is left unasked, and a page form's next request
+    // refreshes it whole, keeping the focus.
+    Stale,
+    // A page change, a full refresh or an update pass runs: a request meanwhile is ignored.
+    InPass,
+    // The focused input is being committed: a request runs the calculation only, as the leave or the command that
+    // asked refreshes the page after it.
+    Validating,
+};
+
 // Where an update pass puts the focus.
 enum class TPassFocus : std::uint8_t {
     First, // on the first bound control (a page entered, a full refresh)
@@ -52,14 +74,14 @@ public:
 
     [[nodiscard]] QWidget* FormWidget() const { return m_self; }
 
-    // The construction steps that call overrides, and the first destruction step; run by CreateTwoPhase and
-    // DestroyTwoPhase.
+    // The construction steps that call overrides, run by CreateTwoPhase; the destruction step DestroyTwoPhase runs
+    // has nothing of the form's own to do.
     void AfterConstruction();
-    void BeforeDestruction();
+    void BeforeDestruction() {}
 
-    // Set while a recalculation of the form runs (its own, or an edit's of its bindings); a request arriving
-    // meanwhile is posted again, and a commit waits.
-    bool RecalcBusy = false;
+    // A recalculation of the form runs (its own request's, or an edit's of its bindings; the window's edit object
+    // keeps which, TCaseEdit::RecalcRun): a request arriving meanwhile is posted again, and a commit waits.
+    [[nodiscard]] bool RecalcRuns() const;
     // The first show ran Initialiseer.
     bool Initialised = false;
     // Handed to Initialiseer on the first show (a number or an address chosen by whoever starts the form).
@@ -71,18 +93,16 @@ public:
     virtual void Initialiseer(std::intptr_t /*param*/) {}
     virtual void Recalculate() = 0;
     virtual void AfterCreate() {}
-    virtual void BeforeDestroy() {}
 
-    // UM_RECALC: recalculate, or post the request again while one is running. RecalcBusy is cleared also when
-    // Recalculate throws; the exception goes on to the caller.
-    virtual void RecalcMessage();
+    // UM_RECALC: recalculate, or post the request again while one is running. The run ends also when Recalculate
+    // throws; the exception goes on to the caller.
+    void RecalcMessage();
     void ControlEnteredMessage(QWidget* /*control*/) override {}
     // "###" + letter: the placeholder stays as it is.
     [[nodiscard]] std::string MacroText(char letter) const override;
 
-    // The library's notifications, forwarded by the Qt form class.
-    virtual void FormActivated();
-    // Every show; the first runs Initialiseer, broadcasts UM_FORMSHOWN and sets Initialised.
+    // Every show, forwarded by the Qt form class; the first runs Initialiseer, broadcasts UM_FORMSHOWN and sets
+    // Initialised.
     virtual void FormShown();
     // The close question: the answer is passed through; an initialised form that may close broadcasts
     // UM_FORMCLOSING.
@@ -117,12 +137,15 @@ public:
     QPointer<QWidget> FocusTarget;
     // Set on every page form when the main window closes: passes and focus placement do nothing.
     bool Closing = false;
-    // The first update pass ran: until then a recalculation request is ignored and the page is left unasked.
-    bool Updated = false;
-    // The focused input was taken (validated and accepted) and no pass ran since: the page is left without
-    // asking again, and a page form's next recalculation is a full refresh that keeps the focus.
-    bool InputTaken = false;
     bool FocusPending = false;
+    [[nodiscard]] TPageState State() const { return m_state; }
+    // The page is not up to date (a refresh put off): its next recalculation request, entry or leave refreshes it
+    // whole.
+    void MarkStale() { m_state = TPageState::Stale; }
+    // The page shows no input of the user (a case just emptied or read): its next leave skips the rules for leaving.
+    void SkipLeaveRulesOnce() { m_state = TPageState::Stale; }
+    // The input no longer counts as taken: the next leave asks again.
+    void TakeBackInput();
     [[nodiscard]] TDummyButton* DummyButton() const { return m_dummyButton.data(); }
     // The main window as page forms and dialogs see it; none before it exists.
     [[nodiscard]] static IVynMainWindow* MainForm();
@@ -131,7 +154,7 @@ public:
     void Recalculate() override; // UpdateDispatch when IsDataForm
     [[nodiscard]] virtual QWidget* ContentParent() { return FormWidget(); }
     // The bindings set up anew, then the update pass.
-    virtual void FullUpdate(TPassFocus focus);
+    void FullUpdate(TPassFocus focus);
     virtual void InitVarList(); // the form's list reset
     // The form's calculation in its passes (an edit on a page form recalculates through the main window's).
     virtual void CalcPagina() {}
@@ -141,47 +164,38 @@ public:
     virtual void AfterUpdateControls() {}
     virtual void SetHelpKeyword(); // clears the main window's CurrentHelpKeyword
     virtual void SetPageTopicKey(); // clears the main window's CurrentPageTopicKey
-    virtual void AfterUpdate() {}
     virtual void ResetPage() {}
     // True when the focused input was accepted (or there was none).
-    virtual bool CommitActiveEditor();
+    bool CommitActiveEditor();
     // What a recalculation request (a command's, a posted one's or an edit's) does now: nothing before the first
     // pass or during one, the calculation alone while the focused input is validated, RefreshTakenInput once it
     // was taken (a page form), else the update pass.
     [[nodiscard]] TRecalcStep RecalcStep() const override;
     // The recalculation request, as RecalcStep decides.
-    virtual void UpdateDispatch();
+    void UpdateDispatch();
     // True when a request once the input was taken refreshes the form whole (a page form).
     [[nodiscard]] virtual bool RefreshesTakenInput() const { return false; }
     // That refresh: a page form's, while its page is available, keeping the focus.
     void RefreshTakenInput() override {}
     // An edit's calculation: the form's own (CalcPagina).
     void CalcAfterEdit() override { CalcPagina(); }
-    // An edit that wrote the bindings landed: the steps of the update pass after its bindings.
+    // An edit that wrote the bindings landed: the refresh of the update pass, after the edit's recalculation.
     void EditLanded(const TEditLanding& landing) override;
-    // The landed edit's steps between the form's keys and its controls' follow-up: its warnings and state (a page
-    // form's come from the main window, once per edit).
-    virtual void LandedState()
-    {
-        UpdateWarnings();
-        UpdatePageState();
-    }
-    virtual void FlushPage() {}
     virtual void ShowHelp();
-    virtual void ShiftF5Key();
+    void ShiftF5Key();
     virtual void EscapeKey() {}
 
     void FullRefresh() { FullUpdate(TPassFocus::First); }
     void RefreshForm(bool full) { FullUpdate(full ? TPassFocus::First : TPassFocus::Stay); }
-    // The commit protocol: true when the focused input was accepted (or there was none); sets InputTaken so.
+    // The commit protocol: true when the focused input was accepted (or there was none): the page is Stale then.
     bool ValidateActiveInput();
     void ShowCalculator();
-    // The update pass: the page's calculation, its hooks and every bound value written to its control.
+    // The update pass: the page's calculation, then the refresh.
     void UpdatePass(TPassFocus focus);
     // True while a page change, a full refresh or a pass runs: a recalculation request meanwhile is ignored.
-    [[nodiscard]] bool Updating() const { return m_updating; }
+    [[nodiscard]] bool Updating() const { return m_state == TPageState::InPass; }
     // True while ValidateActiveInput commits the focused input.
-    [[nodiscard]] bool ValidatingInput() const { return m_validating; }
+    [[nodiscard]] bool ValidatingInput() const { return m_state == TPageState::Validating; }
     // How many update passes the form has run: a pass since a moment shows as a different count.
     [[nodiscard]] std::uint64_t PassCount() const { return m_passCount; }
     // UM_REFOCUS: place the pending focus.
@@ -194,12 +208,12 @@ public:
     // The form's recalculation request (UM_RECALC): the update dispatch, or the request posted again while one
     // runs.
     void RecalcAfterCommit();
-    [[nodiscard]] bool Recalculating() const override { return RecalcBusy; }
+    [[nodiscard]] bool Recalculating() const override { return RecalcRuns(); }
     // Copies every bound variable of this form into its control.
     void VarsNaarControls(std::uint8_t mode = 0) { ::VarsNaarControls(m_bindings, mode); }
 
     // The control of this form that has (or last had) the focus; null when none.
-    [[nodiscard]] virtual QWidget* ActiveControl() const;
+    [[nodiscard]] QWidget* ActiveControl() const;
     // The dummy button got the focus; true when it was passed on.
     bool DummyButtonFocused();
 
@@ -209,15 +223,21 @@ protected:
     // Key preview: the form sees each key before its controls; true consumes it.
     virtual bool PreviewKey(QKeyEvent* /*event*/) { return false; }
 
-    // Set while a page change, a full refresh or a pass runs.
-    bool m_updating = false;
+    // A page change or a full refresh sets its page up: InPass until EndSetUp, which leaves the state as it was
+    // before (Stale as Idle).
+    [[nodiscard]] TPageState BeginSetUp();
+    void EndSetUp(TPageState before);
+    // Tests put a form in a state its operations reach only through a case or a window.
+    void SetStateForTest(TPageState state) { m_state = state; }
 
 private:
+    // The refresh after a calculation, the same after an update pass's and an edit's: the help keys, the warnings
+    // and the state, every bound value written to its control, the controls' follow-up and the texts.
+    void refresh();
+
     QPointer<TDummyButton> m_dummyButton;
     TVarList m_bindings{this};
-    // ValidateActiveInput is committing the focused input: a recalculation request meanwhile runs CalcPagina
-    // only, as the leave or the command that asked refreshes the page after it.
-    bool m_validating = false;
+    TPageState m_state = TPageState::NotShown;
     std::uint64_t m_passCount = 0;
 };
 

@@ -1,7 +1,7 @@
 // The bookmark files: any pair of texts (the input split at its first NUL byte into the tree file and the
 // targets file) is read or refused; nodes read are written and read back to the same nodes.
 
-#include "app/BookmarkFiles.h"
+#include "app/dialogs/BookmarkFiles.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <string>

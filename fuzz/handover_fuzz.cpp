@@ -2,7 +2,7 @@
 // past its end; an accepted message holds at most the allowed arguments, and neither a byte more nor a byte less
 // is accepted.
 
-#include "app/VynEnkelInst.h"
+#include "app/mainwindow/VynEnkelInst.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <QByteArray>

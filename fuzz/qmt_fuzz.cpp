@@ -1,7 +1,7 @@
 // The almanac link-file reader: whatever a file holds, the read ends (Ok, no signature or malformed) without
 // reading past the end, a refused file leaves nothing behind, and what is read is no bigger than the file.
 
-#include "app/QmtFile.h"
+#include "app/dialogs/QmtFile.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <string>

@@ -16,7 +16,7 @@ struct ReportRun;
 // One computed case handed to a section: the run to print and what failed computing it (printing/core/TmAfdruk.h).
 using ReportCaseSection = std::function<bool(const ReportRun& run, const std::exception_ptr& failed)>;
 // The case the program's runs print: computes it (with its scenarios when `scenarios`) and hands it to `section`
-// once, giving what the section gives. The program's is its open case (app/OpenCaseReports.h).
+// once, giving what the section gives. The program's is its open case (app/printing/OpenCaseReports.h).
 using ReportCaseSource = std::function<bool(bool scenarios, const ReportCaseSection& section)>;
 
 // What the program keeps of printing between runs: its print settings (read at start, edited in place by the

@@ -1,6 +1,5 @@
 #include "app/charts/ScenarioCharts.h"
 
-#include "app/TmMainLink.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
@@ -234,7 +233,8 @@ void TfrmStaafDiagramOvl1Ovl2enOvl12::spbSluitenClick()
     TReportBuilderState& report = *m_report;
     report.ChartInConclusionsFlag = false;
     if (chkBoxPrinten->isChecked()) {
-        std::string folder = TmMain() != nullptr ? TmMain()->TextsFolder() : report.TextsFolder;
+        // The main window keeps the report's texts folder its own.
+        std::string folder = report.TextsFolder;
         if (!folder.empty() && folder.back() != '/')
             folder += '/';
         const std::string file = folder + report.ChartExportFileName;

@@ -18,7 +18,7 @@ struct TPrintEngine;
 // on the engine's current output; the bodies only read what the run gives them (ReportRun), compose report lines
 // from it and write the same lines on every run (the preview runs a section again for every page it shows).
 // Computing the case is the caller's, on a ComputedCopy (below): the program's printing layer runs the sections of the
-// open case on one (app/OpenCaseReports.h), the report tests on one of their own case.
+// open case on one (app/printing/OpenCaseReports.h), the report tests on one of their own case.
 // Tested in tests/printing/core/TmAfdruk*_test.cpp.
 
 // The eleven report sections.

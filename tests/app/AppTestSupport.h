@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CaseRecalc.h"
 #include "app/TmMainLink.h"
+#include "app/pages/CaseRecalc.h"
 #include "base/FileUtils.h"
 #include "base/clock.h"
 #include "base/wtAlg32Settings.h"

@@ -1,7 +1,7 @@
 // An edit's recalculation of the open case works out the chart points the pages show; the chart, a report and a
 // save each get every point, equal to a calculation of all of them at once.
-#include "app/CaseRecalc.h"
 #include "app/charts/TfrmGrafiek.h"
+#include "app/pages/CaseRecalc.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcForms.h"

@@ -2,10 +2,10 @@
 // tabs for their first visit. Whatever the user reaches straight after start (contents entry, tab, bookmark path,
 // warnings link, text search) must work as in a window that built every form at once.
 
-#include "app/AppStart.h"
-#include "app/VynUpdate.h"
-#include "app/VynUpdateDlg.h"
-#include "app/tmMain.h"
+#include "app/feed/VynUpdate.h"
+#include "app/feed/VynUpdateDlg.h"
+#include "app/mainwindow/AppStart.h"
+#include "app/mainwindow/tmMain.h"
 #include "controls/KolSGrid32.h"
 #include "framework/NbTabset.h"
 #include "framework/VynTree.h"

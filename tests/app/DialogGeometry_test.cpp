@@ -1,6 +1,6 @@
 // Every dialog of the menus and of the print road opens centred on its owner and lies within the work area of a
 // 1024 x 768 screen (and of a 1280 x 1024 one); screenshots of each go to /tmp/hgeom_<width>_<name>.png.
-#include "app/tmMain.h"
+#include "app/mainwindow/tmMain.h"
 #include "base/ScopeGuard.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/ZulIO.h"

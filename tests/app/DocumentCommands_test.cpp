@@ -1,6 +1,6 @@
 // New and Open from a page with a value typed and not left, autosave on: the value is saved with the case, and the
 // page the command shows is the only one it refreshes; the page it leaves is refreshed when it is entered again.
-#include "app/tmMain.h"
+#include "app/mainwindow/tmMain.h"
 #include "base/FileUtils.h"
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
@@ -102,7 +102,7 @@ TEST_F(DocumentCommandsTest, ANewWhoseSaveFailsKeepsThePageRefreshed)
     EXPECT_EQ(Bezit[1][5].Waarde.get(), 4000);
     EXPECT_EQ(shownRow4(), "4000");
     EXPECT_TRUE(DocumentModified);
-    EXPECT_FALSE(form("Bezit").InputTaken);
+    EXPECT_NE(form("Bezit").State(), TPageState::Stale);
     boxes.Clear();
     DocumentModified = false;
     std::filesystem::remove_all(caseFile);

@@ -1,7 +1,7 @@
 // An edit in the real main window is one transaction: for every kind of edit, one the figures cannot carry
 // leaves the case, the modified flag, the Save item, the control and the undo list as they were and says why
 // once; a valid one lands with one recalculation and its undo entry.
-#include "app/CaseRecalc.h"
+#include "app/pages/CaseRecalc.h"
 #include "base/StrTypes.h"
 #include "base/errors.h"
 #include "casecalc/CalcError.h"

@@ -1,8 +1,8 @@
 // The program as a user meets it: the main window with the real Personalia and Bezit pages, driven by key events
 // only. Two parents, two children and the assets of the three Bezit pages are typed in; the figures shown equal a
 // fresh calculation of the same case; the case is saved, emptied and opened again from the recent files.
-#include "app/TmBezit.h"
-#include "app/tmMain.h"
+#include "app/mainwindow/tmMain.h"
+#include "app/pages/TmBezit.h"
 #include "base/FileUtils.h"
 #include "base/StrTypes.h"
 #include "base/clock.h"

@@ -1,7 +1,7 @@
 // Families with a child who does not inherit or with no child at all, in the real main window: the Testament and
 // Scenarios pages and the warnings (F7) say in one line who is left out and why, and a couple without children sees
 // that the testament forms do not apply instead of their totals of 0.
-#include "app/TmLetOp.h"
+#include "app/pages/TmLetOp.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/CaseHeirs.h"
 #include "casecalc/ZulIO.h"

@@ -1,7 +1,7 @@
 // The feed reader behind the main window takes its address from the setting, the maker's feed while it is empty.
 
-#include "app/AppFeedReader.h"
-#include "app/VynRSSReader.h"
+#include "app/feed/AppFeedReader.h"
+#include "app/feed/VynRSSReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A fresh install on an empty home folder: the real main window's texts folder does not exist yet, and the two
 // roads that write into it (the print dialog's external editor, the chart's export for the conclusions) make it.
-#include "app/TmPrintDialogs.h"
 #include "app/charts/ScenarioCharts.h"
-#include "app/tmMain.h"
+#include "app/mainwindow/tmMain.h"
+#include "app/printing/TmPrintDialogs.h"
 #include "base/FileUtils.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/TmCalcForms.h"

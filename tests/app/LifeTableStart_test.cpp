@@ -1,7 +1,7 @@
 // The user's life tables in the "Instellingen" folder, installed at start-up: a table there changes the figures,
 // a broken one is reported once with its file and line.
 
-#include "app/AppStart.h"
+#include "app/mainwindow/AppStart.h"
 #include "base/wtAlg32Settings.h"
 #include "casecalc/CalcContext.h"
 #include "casecalc/CaseCalc.h"

@@ -4,7 +4,7 @@
 
 #include "app/charts/ScenarioCharts.h"
 #include "app/charts/TfrmGrafiek.h"
-#include "app/tmMain.h"
+#include "app/mainwindow/tmMain.h"
 #include "framework/VynSubForm.h"
 #include "framework/VynTreeView.h"
 #include "gui/ProgramState.h"

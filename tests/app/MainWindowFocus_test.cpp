@@ -1,7 +1,7 @@
 // The real main window under a user's keys and mouse: F1 on every page, the tree and in dialogs; the focus and the
 // caret after a message box and after the window was left; each click of the mouse committing or closing the
 // embedded dialog; the text search; grids on a small screen; menu items that cannot work here.
-#include "app/tmMain.h"
+#include "app/mainwindow/tmMain.h"
 #include "base/StrTypes.h"
 #include "base/clock.h"
 #include "casecalc/CaseFields.h"

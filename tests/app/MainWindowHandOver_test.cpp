@@ -1,10 +1,10 @@
 // The real main window and its neighbours: hand-overs from a later start, the recent files after a failed open,
 // and the end of the program when the main window closes.
 
-#include "app/AppMain.h"
-#include "app/TmPersonalia.h"
-#include "app/VynEnkelInst.h"
-#include "app/tmMain.h"
+#include "app/mainwindow/AppMain.h"
+#include "app/mainwindow/VynEnkelInst.h"
+#include "app/mainwindow/tmMain.h"
+#include "app/pages/TmPersonalia.h"
 #include "base/FileUtils.h"
 #include "base/IniFile.h"
 #include "base/MessageBox.h"

@@ -163,6 +163,34 @@ TEST_F(MainWindowKeysTest, GridMenusAreBuiltOnFirstUseAndTheirKeysWorkBefore)
     ClosePopup(menu);
 }
 
+// A function key the page has no use for still takes the text typed into a cell first, as every function key does.
+TEST_F(MainWindowKeysTest, AFunctionKeyTakesTheTypedCellFirst)
+{
+    Start(mainkit::KitFamily::WithoutChildren); // the children's grid empty
+    TKolomGrid* grid = Grid("kgGegevensKinderen");
+    ASSERT_NE(grid, nullptr);
+    const std::string page = Shown();
+    const struct
+    {
+        Qt::Key key;
+        const char* name; // typed over the name the key before took
+    } keys[] = {{Qt::Key_F2, "Piet"}, {Qt::Key_F4, "Klaas"}, {Qt::Key_F6, "Jan"},
+                {Qt::Key_F8, "Kees"}, {Qt::Key_F9, "Joop"},  {Qt::Key_F11, "Henk"}};
+    std::string before;
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        ClickCell(grid, 1, 0);
+        Type(QString::fromLatin1(k.name));
+        ASSERT_EQ(Kinderen[1].Naam.str(), before) << "typed, not yet taken";
+        Press(k.key);
+        EXPECT_EQ(Kinderen[1].Naam.str(), k.name);
+        EXPECT_EQ(Shown(), page);
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+        Press(Qt::Key_Tab); // out of the cell: the next click selects its text
+        before = k.name;
+    }
+}
+
 // Entering a cell by click or Tab selects its text, so typing replaces it; what a full cell cannot take is said.
 TEST_F(MainWindowKeysTest, TypingReplacesTheEnteredCellAndAFullCellSaysSo)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tmMain.h"
+#include "app/mainwindow/tmMain.h"
 #include "base/MessageBox.h"
 #include "programcase/ProgramCase.h"
 #include "tests/app/AppTestSupport.h"

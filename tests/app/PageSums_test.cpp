@@ -1,7 +1,7 @@
 // What an adviser reads on the pages "Eerste ovl" and "Tweede ovl" of the real main window: in every letter, with
 // or without legacies to the grandchildren (borne by the estate or by the children) and in every family shape, the
 // rows under a scenario add up to its "Totaal erfbelasting" and each is the calculation's own figure.
-#include "app/TmScenarios.h"
+#include "app/pages/TmScenarios.h"
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"

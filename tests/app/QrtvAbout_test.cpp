@@ -1,4 +1,4 @@
-#include "app/QrtvAbout.h"
+#include "app/dialogs/QrtvAbout.h"
 
 #include "app/TmMainLink.h"
 #include "base/ScopedOverride.h"

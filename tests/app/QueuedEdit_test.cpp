@@ -5,6 +5,7 @@
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
 #include "controls/KolSGrid32.h"
+#include "framework/CaseEdit.h"
 #include "framework/VynSubForm.h"
 #include "framework/wtAlg32Forms.h"
 #include "programcase/ProgramCase.h"
@@ -39,7 +40,7 @@ protected:
     // and left with Tab, or pasted. Nothing runs afterwards, so the edit is still queued.
     void queueEdit(bool pasted)
     {
-        page().RecalcBusy = true;
+        std::optional<TCaseEdit::RecalcRun> busy(std::in_place, CurrentCaseEdit(), page());
         ClickCell(assets(), 0, 4);
         QLineEdit* editor = assets()->InplaceEditor();
         ASSERT_TRUE(editor != nullptr && editor->isVisible());
@@ -51,7 +52,7 @@ protected:
             QTest::keyClicks(editor, QStringLiteral("4000"));
             QTest::keyClick(editor, Qt::Key_Tab);
         }
-        page().RecalcBusy = false;
+        busy.reset();
         ASSERT_EQ(Bezit[1][5].Waarde.get(), 300000) << "queued, not yet written";
     }
 };
@@ -144,7 +145,7 @@ TEST_F(QueuedEditTest, AnEditQueuedInAToolDialogIsDroppedWhenTheToolCloses)
         ClickCell(grid, 0, 0);
         QLineEdit* editor = grid->InplaceEditor();
         ASSERT_TRUE(editor != nullptr && editor->isVisible());
-        form->RecalcBusy = true;
+        std::optional<TCaseEdit::RecalcRun> busy(std::in_place, CurrentCaseEdit(), *form);
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("123456"));
         QTest::keyClick(editor, Qt::Key_Tab);
@@ -153,8 +154,7 @@ TEST_F(QueuedEditTest, AnEditQueuedInAToolDialogIsDroppedWhenTheToolCloses)
         const QPointer<QDialog> alive(dialog);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("spbTerug")), Qt::LeftButton);
         ASSERT_TRUE(alive == nullptr || !alive->isVisible());
-        if (alive != nullptr)
-            form->RecalcBusy = false;
+        busy.reset();
     });
     RunMenu("Erfbelasting1");
     apptest::settle();

@@ -1,6 +1,6 @@
 // Where the PDF reports of the real main window land: every run of every start in the texts folder, wherever the
 // cases opened in between lie.
-#include "app/tmMain.h"
+#include "app/mainwindow/tmMain.h"
 #include "base/FileUtils.h"
 #include "framework/VynHoofdForm.h"
 #include "tests/app/MainWindowKit.h"

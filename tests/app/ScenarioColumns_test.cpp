@@ -2,7 +2,7 @@
 // a new case starts at scenario 1, the arrows show whether they can move and the three column captions stand on one
 // line; before the order of the deaths is chosen no figure that depends on it is shown. F1 opens the help at the
 // page's own section.
-#include "app/TmScenarios.h"
+#include "app/pages/TmScenarios.h"
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
 #include "controls/KolSGrid32.h"

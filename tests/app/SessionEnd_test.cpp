@@ -1,7 +1,7 @@
 // SIGTERM (the desktop logging out) ends the program as a close does, without a question: unsaved work of a named
 // case is saved when autosave is on and the end is recorded as normal; work that autosave may not save leaves the
 // record of an unclean end, so the next start offers the case again.
-#include "app/AppMain.h"
+#include "app/mainwindow/AppMain.h"
 #include "base/FileUtils.h"
 #include "base/IniFile.h"
 #include "base/MessageBox.h"

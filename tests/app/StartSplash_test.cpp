@@ -1,9 +1,9 @@
 // The start with the splash: made before the main window, shown over it once the window is shown, so the window's
 // first paint does not wait for it; the window keeps the keys and the splash still closes itself after its second.
 
-#include "app/AppMain.h"
-#include "app/QrtvAbout.h"
-#include "app/tmMain.h"
+#include "app/dialogs/QrtvAbout.h"
+#include "app/mainwindow/AppMain.h"
+#include "app/mainwindow/tmMain.h"
 #include "programcase/ProgramCase.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/ProgramPrintingAccess.h"

@@ -1,9 +1,9 @@
 // The Bezit page form inside a small main window: its pages and their availability, headings, the growth rule
 // and the totals shown after input through real key events.
-#include "app/CaseRecalc.h"
-#include "app/Pages.h"
-#include "app/TmBezit.h"
 #include "app/TmMainLink.h"
+#include "app/pages/CaseRecalc.h"
+#include "app/pages/Pages.h"
+#include "app/pages/TmBezit.h"
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcScenarioNames.h"

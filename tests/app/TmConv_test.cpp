@@ -1,7 +1,7 @@
 // The conversion of previous-edition case files, in a small main window whose page reads and writes the case.
 
-#include "app/TmConv.h"
 #include "app/TmMainLink.h"
+#include "app/dialogs/TmConv.h"
 #include "base/FileUtils.h"
 #include "base/VynErrors.h"
 #include "base/clock.h"

@@ -1,7 +1,7 @@
-#include "app/TmLetOp.h"
+#include "app/pages/TmLetOp.h"
 #include "tests/support/ProgramDocumentAccess.h"
 
-#include "app/Pages.h"
+#include "app/pages/Pages.h"
 #include "base/StrTypes.h"
 #include "base/errors.h"
 #include "casecalc/CaseCalc.h"

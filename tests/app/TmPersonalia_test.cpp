@@ -1,8 +1,8 @@
 // The Personalia page form inside a small main window, driven by key events into its cells.
-#include "app/CaseRecalc.h"
-#include "app/Pages.h"
 #include "app/TmMainLink.h"
-#include "app/TmPersonalia.h"
+#include "app/pages/CaseRecalc.h"
+#include "app/pages/Pages.h"
+#include "app/pages/TmPersonalia.h"
 #include "base/StrTypes.h"
 #include "base/clock.h"
 #include "casecalc/CaseFields.h"

@@ -1,6 +1,6 @@
 // The main window's ways into the print dialog and the print settings dialog.
 #include "app/TmMainLink.h"
-#include "app/TmPrintDialogs.h"
+#include "app/printing/TmPrintDialogs.h"
 #include "base/FileUtils.h"
 #include "base/IniFile.h"
 #include "base/ScopedOverride.h"

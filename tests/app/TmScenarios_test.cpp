@@ -1,11 +1,11 @@
 // The Scenarios page form inside a small main window: contents, page availability, the window of three
 // scenarios, control states and titles, every figure against a fresh calculation of the same case, and a
 // calculation that overflows.
-#include "app/CaseRecalc.h"
-#include "app/Pages.h"
-#include "app/ScenarioTaxRows.h"
 #include "app/TmMainLink.h"
-#include "app/TmScenarios.h"
+#include "app/pages/CaseRecalc.h"
+#include "app/pages/Pages.h"
+#include "app/pages/ScenarioTaxRows.h"
+#include "app/pages/TmScenarios.h"
 #include "base/MessageBox.h"
 #include "base/ScopedOverride.h"
 #include "casecalc/CaseCalc.h"

@@ -1,9 +1,9 @@
 // The Testament page form in a small main window: its contents and tabs, the figures of every page against a
 // fresh calculation of the same case, the column groups, the texts and the page-leaving rule, driven by keys.
-#include "app/CaseRecalc.h"
-#include "app/Pages.h"
 #include "app/TmMainLink.h"
-#include "app/TmTestament.h"
+#include "app/pages/CaseRecalc.h"
+#include "app/pages/Pages.h"
+#include "app/pages/TmTestament.h"
 #include "base/StrTypes.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"

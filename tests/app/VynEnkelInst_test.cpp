@@ -1,5 +1,5 @@
-#include "app/AppMain.h"
-#include "app/VynEnkelInst.h"
+#include "app/mainwindow/AppMain.h"
+#include "app/mainwindow/VynEnkelInst.h"
 
 #include "base/ScopeGuard.h"
 #include "framework/VynHoofdForm.h"

@@ -1,4 +1,4 @@
-#include "app/VynRSSFeed.h"
+#include "app/feed/VynRSSFeed.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

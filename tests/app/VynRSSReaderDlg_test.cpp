@@ -1,5 +1,5 @@
-#include "app/VynRSSReader.h"
-#include "app/VynRSSReader_Add.h"
+#include "app/feed/VynRSSReader.h"
+#include "app/feed/VynRSSReader_Add.h"
 
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakeShell.h"

@@ -1,4 +1,4 @@
-#include "app/VynRSSReader.h"
+#include "app/feed/VynRSSReader.h"
 
 #include "base/FileUtils.h"
 #include "base/wtAlg32.h"

@@ -1,5 +1,5 @@
-#include "app/VynUpdate.h"
-#include "app/VynUpdateDlg.h"
+#include "app/feed/VynUpdate.h"
+#include "app/feed/VynUpdateDlg.h"
 
 #include "platform/Fonts.h"
 #include "tests/doubles/FakeMessageBox.h"

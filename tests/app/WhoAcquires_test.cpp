@@ -1,7 +1,7 @@
 // Who acquires at a death, as the adviser reads it in the real main window: the rows of "Eerste ovl" and "Tweede ovl",
 // the scenario report printed through Ctrl+P and the warnings (F7) name the same children, each with the
 // calculation's own figure, and the rows add up to the totals shown. The families are typed in as a user does.
-#include "app/TmLetOp.h"
+#include "app/pages/TmLetOp.h"
 #include "base/ScopedOverride.h"
 #include "base/StrTypes.h"
 #include "base/cp1252.h"

@@ -1,4 +1,4 @@
-#include "app/AppStart.h"
+#include "app/mainwindow/AppStart.h"
 #include "base/ScopedOverride.h"
 #include "framework/VynHoofdForm.h"
 #include "tests/support/ProgramPrintingAccess.h"

@@ -1,8 +1,8 @@
 // Bookmarks: the files, the dialog's add and organise pages, and the menu.
 
-#include "app/BookmarkFiles.h"
 #include "app/TmMainLink.h"
-#include "app/tmBookmark.h"
+#include "app/dialogs/BookmarkFiles.h"
+#include "app/dialogs/tmBookmark.h"
 #include "base/FileUtils.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlg32Settings.h"

@@ -36,6 +36,7 @@ public:
         TVynDlgForm::InitVarList();
     }
     void UpdateTekst() override { ++passes; }
+    using TVynDlgForm::SetStateForTest;
     int initialised = 0;
     int passes = 0;
     int registrations = 0;
@@ -169,11 +170,11 @@ TEST_F(DlgFormTest, RecalculationReachesTheEndOfTheChain)
     ASSERT_TRUE(parent->Activeerdialoog(child, false));
     const int parentPasses = parent->passes;
     const int childPasses = child->passes;
-    child->Updated = false;
+    child->SetStateForTest(TPageState::NotShown);
     parent->Recalculate();
     EXPECT_EQ(parent->passes, parentPasses) << "the request is the last dialog's";
     EXPECT_EQ(child->passes, childPasses) << "a dialog before its first pass ignores the request";
-    child->Updated = true;
+    child->SetStateForTest(TPageState::Idle);
     parent->Recalculate();
     EXPECT_EQ(parent->passes, parentPasses);
     EXPECT_EQ(child->passes, childPasses + 1);

@@ -34,7 +34,6 @@ public:
         log.push_back("InitVarList");
         TVynBasisForm::InitVarList();
     }
-    void FlushPage() override { log.push_back("FlushPage"); }
     void CalcPagina() override
     {
         log.push_back("CalcPagina");
@@ -44,12 +43,6 @@ public:
             RecalcAfterCommit();
         if (dispatchInCalc)
             UpdateDispatch();
-    }
-    bool CommitActiveEditor() override
-    {
-        if (dispatchInCommit)
-            UpdateDispatch(); // as a commit's recalculation request
-        return TVynBasisForm::CommitActiveEditor();
     }
     void SetHelpKeyword() override { log.push_back("SetHelpKeyword"); }
     void SetPageTopicKey() override { log.push_back("SetPageTopicKey"); }
@@ -61,14 +54,30 @@ public:
         log.push_back("UpdateTekst");
         modifiedAtTekst = DocumentModified;
     }
-    void AfterUpdate() override { log.push_back("AfterUpdate"); }
+    using TVynBasisForm::SetStateForTest;
 
     std::vector<std::string> log;
     bool throwInCalc = false;
     int nestedRequests = 0;
     bool dispatchInCalc = false;
-    bool dispatchInCommit = false;
     bool modifiedAtTekst = false;
+};
+
+// A grid whose commit of its cell asks its form for a recalculation, as a bound control's commit does.
+class RequestingGrid final : public TestGrid
+{
+public:
+    RequestingGrid(QWidget* parent, TVynBasisForm& form) : TestGrid(parent), m_form(form) {}
+    bool CommitCell() override
+    {
+        if (requestInCommit)
+            m_form.UpdateDispatch();
+        return TestGrid::CommitCell();
+    }
+    bool requestInCommit = false;
+
+private:
+    TVynBasisForm& m_form;
 };
 
 int count(const std::vector<std::string>& log, const std::string& what)
@@ -102,12 +111,11 @@ TEST_F(FormsTest, UpdatePassRunsTheHooksInOrderAndPostsItsMessages)
     MessageCounter messages(form);
     form->FullRefresh();
     EXPECT_EQ(form->log,
-              (std::vector<std::string>{"InitVarList", "FlushPage", "CalcPagina", "SetHelpKeyword", "SetPageTopicKey",
+              (std::vector<std::string>{"InitVarList", "CalcPagina", "SetHelpKeyword", "SetPageTopicKey",
                                         "UpdateWarnings", "UpdatePageState", "AfterUpdateControls", "UpdateTekst"}));
     ProcessPosted();
     EXPECT_EQ(messages.Count(UM_REFOCUS), 1);
     EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 1);
-    EXPECT_EQ(form->log.back(), "AfterUpdate");
     DestroyTwoPhase(form);
 }
 
@@ -131,27 +139,32 @@ TEST_F(FormsTest, UpdateDispatchActsByWhatTheFormIsDoing)
         {"inside a pass", true, false, false, true, true, false},
     };
     RecForm* form = CreateTwoPhase<RecForm>();
+    // The focused input: its commit asks for the recalculation in the validating case.
+    auto* grid = new RequestingGrid(form, *form);
+    form->show();
     ProcessPosted();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        grid->setFocus();
         form->log.clear();
         MessageCounter messages(form);
-        form->Updated = c.updated;
-        form->InputTaken = c.inputTaken;
-        form->dispatchInCommit = c.inCommit;
+        form->SetStateForTest(!c.updated ? TPageState::NotShown : c.inputTaken ? TPageState::Stale : TPageState::Idle);
+        grid->requestInCommit = c.inCommit;
         form->dispatchInCalc = c.inCalc;
+        const int commits = grid->commitCalls;
         if (c.inCommit)
             EXPECT_TRUE(form->ValidateActiveInput());
         else if (c.inCalc)
             form->UpdatePass(TPassFocus::Stay);
         else
             form->UpdateDispatch();
-        form->dispatchInCommit = false;
+        EXPECT_EQ(grid->commitCalls - commits, c.inCommit ? 1 : 0);
+        grid->requestInCommit = false;
         form->dispatchInCalc = false;
         EXPECT_EQ(count(form->log, "UpdateTekst"), c.pass ? 1 : 0);
         EXPECT_EQ(count(form->log, "CalcPagina"), c.pass || c.calcOnly ? 1 : 0);
         if (c.pass) {
-            EXPECT_FALSE(form->InputTaken);
+            EXPECT_NE(form->State(), TPageState::Stale);
         }
         EXPECT_FALSE(form->Updating());
         ProcessPosted();
@@ -169,9 +182,9 @@ TEST_F(FormsTest, RefocusIsPostedUnlessThePassLeavesTheFocusAlone)
     for (TPassFocus focus : {TPassFocus::First, TPassFocus::Active, TPassFocus::Target, TPassFocus::Stay}) {
         SCOPED_TRACE(static_cast<int>(focus));
         MessageCounter messages(form);
-        form->InputTaken = true;
+        form->MarkStale();
         form->UpdatePass(focus);
-        EXPECT_FALSE(form->InputTaken);
+        EXPECT_NE(form->State(), TPageState::Stale);
         ProcessPosted();
         EXPECT_EQ(messages.Count(UM_REFOCUS), focus == TPassFocus::Stay ? 0 : 1);
         EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 1);
@@ -202,14 +215,14 @@ TEST_F(FormsTest, TwoRequestsDuringOneRecalculationRunTwiceLater)
     form->log.clear();
     form->RecalcAfterCommit();
     EXPECT_EQ(count(form->log, "CalcPagina"), 1);
-    EXPECT_FALSE(form->RecalcBusy);
+    EXPECT_FALSE(form->Recalculating());
     form->nestedRequests = 0;
     ProcessPosted();
     EXPECT_EQ(count(form->log, "CalcPagina"), 3);
     DestroyTwoPhase(form);
 }
 
-TEST_F(FormsTest, RecalcBusyIsClearAfterAnExceptionAndTheStatusIdle)
+TEST_F(FormsTest, TheRecalculationEndsAfterAnExceptionAndTheStatusIdle)
 {
     RecForm* form = CreateTwoPhase<RecForm>();
     ProcessPosted();
@@ -221,7 +234,7 @@ TEST_F(FormsTest, RecalcBusyIsClearAfterAnExceptionAndTheStatusIdle)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "kapot");
     }
-    EXPECT_FALSE(form->RecalcBusy);
+    EXPECT_FALSE(form->Recalculating());
     EXPECT_FALSE(form->Updating());
     ProcessPosted();
     EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 0);
@@ -250,7 +263,7 @@ TEST_F(FormsTest, AnEditOfTheFormsBindingCalculatesWritesAndThenFollowsTheLandin
                                                    "UpdatePageState", "AfterUpdateControls", "UpdateTekst"}));
     EXPECT_EQ(box->sets, 1) << "the edit wrote the form's bindings once";
     EXPECT_TRUE(form->modifiedAtTekst) << "its texts follow the landed edit";
-    EXPECT_FALSE(form->RecalcBusy);
+    EXPECT_FALSE(form->Recalculating());
     ProcessPosted();
     EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 1);
     EXPECT_EQ(messages.Count(UM_REFOCUS), 0);
@@ -267,16 +280,16 @@ TEST_F(FormsTest, PostedRecalculationThatFailsIsReportedNotThrown)
     ProcessPosted();
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "Er is een fout opgetreden:\r\nkapot");
-    EXPECT_FALSE(form->RecalcBusy);
+    EXPECT_FALSE(form->Recalculating());
     DestroyTwoPhase(form);
 }
 
 TEST_F(FormsTest, ValidateActiveInputIgnoresAStaleRefusal)
 {
     RecForm* form = CreateTwoPhase<RecForm>();
-    form->InputTaken = false;
+    form->SetStateForTest(TPageState::Idle);
     EXPECT_TRUE(form->ValidateActiveInput());
-    EXPECT_TRUE(form->InputTaken);
+    EXPECT_EQ(form->State(), TPageState::Stale);
     DestroyTwoPhase(form);
 }
 
@@ -289,13 +302,13 @@ TEST_F(FormsTest, ValidateActiveInputCommitsTheFocusedGrid)
     grid->validateResult = 3;
     EXPECT_FALSE(form->ValidateActiveInput());
     EXPECT_EQ(grid->commitCalls, 1);
-    EXPECT_FALSE(form->InputTaken);
+    EXPECT_NE(form->State(), TPageState::Stale);
     grid->validateResult = 0;
     EXPECT_TRUE(form->ValidateActiveInput());
-    EXPECT_TRUE(form->InputTaken);
+    EXPECT_EQ(form->State(), TPageState::Stale);
     grid->validateResult = 3;
     EXPECT_FALSE(form->ValidateActiveInput());
-    EXPECT_FALSE(form->InputTaken) << "a refusal takes back the earlier acceptance";
+    EXPECT_NE(form->State(), TPageState::Stale) << "a refusal takes back the earlier acceptance";
     DestroyTwoPhase(form);
 }
 

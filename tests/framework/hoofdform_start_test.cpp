@@ -75,14 +75,10 @@ public:
         ++writes;
     }
     void ResetPage() override { text.clear(); }
-    bool CloseQuery() override { return !refuseClose; }
-    void DoApplicationActivate() override { ++activations; }
 
     std::string text;
     bool failWrite = false;
-    bool refuseClose = false;
     int writes = 0;
-    int activations = 0;
 };
 
 class DocMain final : public TVynHoofdForm
@@ -440,16 +436,18 @@ TEST_F(MainStartTest, LogTimeShowsTheStepsWithTheirDurations)
     EXPECT_THAT(resultsLines[0], HasSubstr("TVynHoofdForm.create"));
 }
 
-TEST_F(MainStartTest, APageFormThatRefusesToCloseKeepsTheWindowAndTheCrashRecord)
+TEST_F(MainStartTest, ARefusedCloseKeepsTheWindowAndTheCrashRecord)
 {
     DocMain& m = start();
     m.show();
-    m.Page()->refuseClose = true;
+    DocumentModified = true;
+    boxes.Answer(mrCancel); // the save question
     EXPECT_FALSE(m.close());
     EXPECT_TRUE(m.isVisible());
     EXPECT_EQ(key("Correct_afgesloten"), "0");
     EXPECT_FALSE(m.MainClosing);
-    m.Page()->refuseClose = false;
+    EXPECT_FALSE(m.Page()->Closing);
+    boxes.Answer(mrNo);
     EXPECT_TRUE(m.close());
     EXPECT_EQ(key("Correct_afgesloten"), "1");
     EXPECT_TRUE(m.MainClosing);
@@ -979,9 +977,10 @@ TEST_F(MainStartTest, AutosaveOnlyForANamedDocumentWithTheSettingOnAndNeverInsid
     // Delivered inside a save: deferred, then done at the next idle moment.
     DocumentModified = true;
     bool insideResult = true;
-    m.RecalcBusy = true;
-    insideResult = m.Autosave();
-    m.RecalcBusy = false;
+    {
+        const TCaseEdit::RecalcRun run(m.CaseEdit(), m);
+        insideResult = m.Autosave();
+    }
     EXPECT_FALSE(insideResult);
     EXPECT_EQ(m.Page()->writes, 1);
     QTest::qWait(250);
@@ -1105,7 +1104,7 @@ TEST_F(MainStartTest, AStaleHandOverAtAnActivationOnlyActivatesThePage)
 {
     const std::string a = document("A");
     DocMain& m = start({"/s"});
-    const int before = m.Page()->activations;
+    const std::uint64_t before = m.Page()->PassCount();
     LocalDateTime later = testsupport::defaultTestMoment();
     later.minute += 2;
     ScopedClock clockLater(later);
@@ -1116,23 +1115,24 @@ TEST_F(MainStartTest, AStaleHandOverAtAnActivationOnlyActivatesThePage)
     EXPECT_EQ(key("OpenAangifteBestand"), "<geen>");
     EXPECT_EQ(WindowData().CurrentDocument(), "");
     EXPECT_EQ(m.raised, 0);
-    EXPECT_EQ(m.Page()->activations, before + 1);
+    EXPECT_GT(m.Page()->PassCount(), before) << "the page is refreshed";
 }
 
 TEST_F(MainStartTest, ActivationsWithinTenSecondsDoNothing)
 {
     LocalDateTime moment = testsupport::defaultTestMoment();
     DocMain& m = start();
-    const int before = m.Page()->activations;
+    const std::uint64_t before = m.Page()->PassCount();
     moment.second += 11;
     {
         ScopedClock later(moment);
         m.OldApplicationActivate();
-        EXPECT_EQ(m.Page()->activations, before + 1);
+        const std::uint64_t refreshed = m.Page()->PassCount();
+        EXPECT_GT(refreshed, before) << "the page is refreshed";
         moment.second += 5;
         ScopedClock later2(moment);
         m.OldApplicationActivate();
-        EXPECT_EQ(m.Page()->activations, before + 1);
+        EXPECT_EQ(m.Page()->PassCount(), refreshed);
     }
 }
 

@@ -58,25 +58,23 @@ public:
     }
     bool PageAvailable(int page) override { return TVynSubForm::PageAvailable(page) && !hidden.count(page); }
     bool PageMayBeLeft() override { return !refuseLeave; }
-    void Verlaatsubform() override
-    {
-        ++left;
-        TVynSubForm::Verlaatsubform();
-    }
-    void UpdateDispatch() override
-    {
-        ++dispatches;
-        TVynSubForm::UpdateDispatch();
-    }
-    void DialogClosed() override { ++dialogsClosed; }
-    void ControlEntered() override { ++entered; }
 
     std::set<int> hidden;
     bool refuseLeave = false;
-    int left = 0;
-    int dispatches = 0;
-    int dialogsClosed = 0;
-    int entered = 0;
+};
+
+// Counts the times a widget is hidden.
+class HideCounter final : public QObject
+{
+public:
+    explicit HideCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+    int hides = 0;
 };
 
 // The application's main window in small: tree, tab strip, page panel, status bar; four page forms.
@@ -326,16 +324,16 @@ TEST_F(HoofdFormTest, NextAndPreviousPageFormWrapAround)
 TEST_F(HoofdFormTest, StartingTheFormOnScreenOnlyChangesThePage)
 {
     TocPageForm* personalia = main->Form("Personalia");
-    const int left = personalia->left;
+    HideCounter left(personalia);
     const int calcs = main->calcs;
     ASSERT_TRUE(main->StartSubForm("Personalia", "Verwachtingen ouder 1", 0));
     EXPECT_EQ(main->Current(), "Personalia/Verwachtingen ouder 1");
-    EXPECT_EQ(personalia->left, left);
+    EXPECT_EQ(left.hides, 0) << "the form on screen is not left";
     EXPECT_EQ(main->calcs, calcs);
     EXPECT_EQ(personalia->GetDefaultPage(), 0);
-    // Another form: the one on screen is left and the hook runs.
+    // Another form: the one on screen is left (hidden) and the main window recalculates.
     ASSERT_TRUE(main->StartSubForm("Bezit", {}, -1));
-    EXPECT_EQ(personalia->left, left + 1);
+    EXPECT_EQ(left.hides, 1);
     EXPECT_EQ(main->calcs, calcs + 1);
     EXPECT_FALSE(personalia->isVisible());
 }
@@ -354,11 +352,11 @@ TEST_F(HoofdFormTest, KeptDialogIsReusedAndAClickInTheWindowClosesIt)
     EXPECT_FALSE(main->tabs->isEnabled());
     EXPECT_EQ(main->infoBar->Speciaal(), kEscHint);
 
-    // Recalculation requests go to the dialog while it is embedded.
-    const int dispatches = page->dispatches;
+    // Recalculation requests go to the dialog while it is embedded; the page runs no pass.
+    const std::uint64_t passes = page->PassCount();
     main->Recalculate();
     EXPECT_EQ(first->recalcs, 1);
-    EXPECT_EQ(page->dispatches, dispatches);
+    EXPECT_EQ(page->PassCount(), passes);
 
     QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     ProcessPosted();
@@ -366,8 +364,7 @@ TEST_F(HoofdFormTest, KeptDialogIsReusedAndAClickInTheWindowClosesIt)
     EXPECT_FALSE(first->isVisible());
     EXPECT_TRUE(main->tabs->isEnabled());
     EXPECT_EQ(main->infoBar->Speciaal(), "");
-    EXPECT_GT(page->dispatches, dispatches);
-    EXPECT_EQ(page->dialogsClosed, 1);
+    EXPECT_GT(page->PassCount(), passes) << "the page is brought up to date once the dialog closed";
 
     // Again: the same object, its state kept.
     ASSERT_TRUE(main->Activeerdialoog(dialog, false));
@@ -507,19 +504,13 @@ TEST_F(HoofdFormTest, FailedStartOffersTheFirstPageForm)
     EXPECT_EQ(main->Current(), "Personalia/Personen");
 }
 
-TEST_F(HoofdFormTest, ControlEnteredShowAndRecalculation)
+TEST_F(HoofdFormTest, RecalculationAndShowReachThePageOnScreen)
 {
     TocPageForm* page = main->Form("Personalia");
-    QWidget a(page);
-    QWidget b(page);
-    SendControlEntered(&a);
-    SendControlEntered(&a);
-    SendControlEntered(&b);
-    EXPECT_EQ(page->entered, 2);
-    // Without a dialog the page's update dispatch runs.
-    const int dispatches = page->dispatches;
+    // Without a dialog the page runs its pass.
+    const std::uint64_t passes = page->PassCount();
     main->Recalculate();
-    EXPECT_EQ(page->dispatches, dispatches + 1);
+    EXPECT_EQ(page->PassCount(), passes + 1);
     // Showing the window asks the page to place its focus.
     MessageCounter counter(page);
     main->hide();

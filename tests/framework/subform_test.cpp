@@ -30,19 +30,10 @@ public:
             notebook->AddPage(name);
     }
     bool PageAvailable(int page) override { return TVynSubForm::PageAvailable(page) && !hidden.count(page); }
-    void EscapeAtTop() override { ++escapeAtTop; }
-    void FunctionKey(int key) override
-    {
-        if (key == Qt::Key_F8)
-            TVynSubForm::FunctionKey(key);
-        else
-            hooks.push_back("F" + std::to_string(key - Qt::Key_F1 + 1));
-    }
 
-    std::vector<std::string> hooks;
+    using TVynSubForm::SetStateForTest;
 
     std::set<int> hidden;
-    int escapeAtTop = 0;
 };
 
 class SubFormTest : public ::testing::Test
@@ -124,10 +115,10 @@ TEST_F(SubFormTest, PageNamedWithUnderscoreHasNoTabAndShowsTheTabBeforeIt)
 TEST_F(SubFormTest, PageDownOnTheLastPageOfTheLastFormStays)
 {
     form->StartSubForm(3);
-    EXPECT_FALSE(form->InputTaken);
+    EXPECT_NE(form->State(), TPageState::Stale);
     press(Qt::Key_PageDown);
     EXPECT_EQ(form->PagNr, 3);
-    EXPECT_FALSE(form->InputTaken) << "the next leave asks again";
+    EXPECT_NE(form->State(), TPageState::Stale) << "the next leave asks again";
     EXPECT_EQ(main.nextFormCalls, 1);
 }
 
@@ -181,6 +172,17 @@ TEST_F(SubFormTest, KeyOpeningADialogDoesNotSwallowTheNextKey)
 
 TEST_F(SubFormTest, KeyTableRunsEachActionAndCommitsBeforeFunctionKeys)
 {
+    // Sees the key presses that go on past the page form's own keys (to the control, the form and its window).
+    struct PassedOn final : QObject
+    {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                seen = true;
+            return false;
+        }
+        bool seen = false;
+    } passedOn;
     int calculators = 0;
     const CalculatorHook previous = SetCalculatorHook([&](QWidget*, QWidget*, char key, const std::string& text) {
         EXPECT_EQ(key, 0);
@@ -191,6 +193,8 @@ TEST_F(SubFormTest, KeyTableRunsEachActionAndCommitsBeforeFunctionKeys)
     ScopedFakeHelpViewer help;
     auto* grid = new TestGrid(form->Notebook->widget(0));
     grid->setProperty(kHelpContextProperty, 230);
+    grid->installEventFilter(&passedOn);
+    form->installEventFilter(&passedOn);
     TheMainWindow->SetCurrentDocument("/data/jansen");
     form->StartSubForm(0);
     struct Case
@@ -198,20 +202,21 @@ TEST_F(SubFormTest, KeyTableRunsEachActionAndCommitsBeforeFunctionKeys)
         const char* name;
         int key;
         Qt::KeyboardModifiers mods;
-        std::string action; // a hook of the form or a main-window command; "" for a counter checked below
+        std::string action; // a main-window command; "" for none (or a counter checked below)
         bool commits;
+        bool passesOn = false; // the key goes on to the control, and so to the main window, whose key it is
     };
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     const Case cases[] = {
-        {"F2", Qt::Key_F2, none, "F2", true},
-        {"F3", Qt::Key_F3, none, "F3", true},
-        {"F4", Qt::Key_F4, none, "F4", true},
-        {"F6", Qt::Key_F6, none, "F6", true},
-        {"F7", Qt::Key_F7, none, "F7", true},
+        {"F2", Qt::Key_F2, none, "", true},
+        {"F3: the main window's text search", Qt::Key_F3, none, "", true, true},
+        {"F4", Qt::Key_F4, none, "", true},
+        {"F6", Qt::Key_F6, none, "", true},
+        {"F7: the main window's warnings", Qt::Key_F7, none, "", true, true},
         {"F8 with a document", Qt::Key_F8, none, "NotesDialog", true},
-        {"F9", Qt::Key_F9, none, "F9", true},
-        {"F11", Qt::Key_F11, none, "F11", true},
+        {"F9", Qt::Key_F9, none, "", true},
+        {"F11", Qt::Key_F11, none, "", true},
         {"F12", Qt::Key_F12, none, "SaveAs", true},
         {"Shift+F12", Qt::Key_F12, Qt::ShiftModifier, "Save", true},
         {"Ctrl+F12", Qt::Key_F12, Qt::ControlModifier, "Open", true},
@@ -227,14 +232,15 @@ TEST_F(SubFormTest, KeyTableRunsEachActionAndCommitsBeforeFunctionKeys)
         SCOPED_TRACE(c.name);
         grid->setFocus();
         const int commitsBefore = grid->commitCalls;
-        form->hooks.clear();
         main.commands.clear();
+        passedOn.seen = false;
         press(c.key, c.mods);
         release(c.key);
         const std::vector<std::string> expected =
             c.action.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.action};
-        EXPECT_EQ(c.action.rfind('F', 0) == 0 && c.action.size() <= 3 ? form->hooks : main.commands, expected);
+        EXPECT_EQ(main.commands, expected);
         EXPECT_EQ(grid->commitCalls - commitsBefore, c.commits ? 1 : 0);
+        EXPECT_EQ(passedOn.seen, c.passesOn);
     }
     EXPECT_EQ(calculators, 1);
     EXPECT_EQ(help.Fake().calls, std::vector<std::string>{"context:230"});
@@ -250,7 +256,7 @@ TEST_F(SubFormTest, RefusedInputKeepsThePage)
     grid->validateResult = 4;
     press(Qt::Key_PageDown);
     EXPECT_EQ(form->PagNr, 0);
-    EXPECT_FALSE(form->InputTaken);
+    EXPECT_NE(form->State(), TPageState::Stale);
     EXPECT_EQ(grid->commitCalls, 1);
     release(Qt::Key_PageDown);
     press(Qt::Key_PageDown);
@@ -274,19 +280,16 @@ TEST_F(SubFormTest, EscapeWalksUpTheContents)
     struct Case
     {
         int current;
-        int gotoEntry; // -1: none
-        int atTop;
+        int gotoEntry; // -1: none (at the top of its part)
     };
-    const Case cases[] = {{2, 1, 0}, {1, -1, 1}, {4, -1, 1}, {5, 4, 0}};
+    const Case cases[] = {{2, 1}, {1, -1}, {4, -1}, {5, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.current);
         main.gotoToc.clear();
-        form->escapeAtTop = 0;
         main.tocNr = c.current;
         press(Qt::Key_Escape);
         release(Qt::Key_Escape);
         EXPECT_EQ(main.gotoToc, c.gotoEntry < 0 ? std::vector<int>{} : std::vector<int>{c.gotoEntry});
-        EXPECT_EQ(form->escapeAtTop, c.atTop);
     }
 }
 
@@ -299,7 +302,7 @@ TEST_F(SubFormTest, StartingAtAHiddenPageFails)
     } catch (const EVynFouten& e) {
         EXPECT_STREQ(e.what(), "Kon SubForm niet starten.. geen geldige pagina (PagNr = 2) gevonden");
     }
-    form->InputTaken = true; // as a leave the user asked for
+    form->SetStateForTest(TPageState::Stale); // as a leave the user asked for
     try {
         form->GotoNamedPage("Onbekend");
         FAIL();
@@ -321,7 +324,7 @@ TEST_F(SubFormTest, RecalculationRequestRefreshesWithoutMovingTheFocus)
     EXPECT_EQ(amount, 6);
     EXPECT_EQ(main.recalcs, 1);
     EXPECT_FALSE(form->Updating());
-    EXPECT_FALSE(form->InputTaken);
+    EXPECT_NE(form->State(), TPageState::Stale);
     ProcessPosted();
     EXPECT_EQ(messages.Count(UM_REFOCUS), 0);
     EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 1);

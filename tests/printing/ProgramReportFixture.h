@@ -16,7 +16,7 @@
 #include <string>
 
 // A test of what the program prints of its open case: fresh print settings, the 2022 parameters, an empty program
-// case and a fresh builder state; the fixture's runs of a section of the open case (app/OpenCaseReports.h) print on
+// case and a fresh builder state; the fixture's runs of a section of the open case (app/printing/OpenCaseReports.h) print on
 // the test's page writer, and every run goes to a recording output of 60 lines a page.
 class ProgramReportTest : public ReportPagesTest
 {

@@ -1,4 +1,4 @@
-// The sections of the open case (app/OpenCaseReports.h): each prints a copy of the program's case computed in a copy
+// The sections of the open case (app/printing/OpenCaseReports.h): each prints a copy of the program's case computed in a copy
 // of the program's context, and leaves the case, its results and the context as they were.
 #include "casecalc/CalcContext.h"
 #include "casecalc/CaseFields.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/OpenCaseReports.h"
+#include "app/printing/OpenCaseReports.h"
 #include "printing/ProgramPrinting.h"
 #include "printing/ReportHostQt.h"
 #include "printing/core/TmAfdruk.h"
@@ -11,7 +11,7 @@
 // The program's printing in the test programs and benchmarks: one for the whole test program, printing the open
 // case, as the program has one, handed to what the tests build (the main window, the print dialogs, the program's
 // services) and reached by the short forms below. The program itself makes its own and hands it on (RunProgram in
-// app/AppMain.cpp).
+// app/mainwindow/AppMain.cpp).
 [[nodiscard]] inline TProgramPrinting& ProgramPrinting()
 {
     static TProgramPrinting printing(OpenCaseReports(ProgramDocument()));

@@ -2,7 +2,7 @@
 // closed as Escape closes it, and once its window is up with a case open, parent 1's name is changed as typing
 // changes it, with autosave off, and "gewijzigd" goes to the standard output. The test then ends it as the system
 // does.
-#include "app/AppMain.h"
+#include "app/mainwindow/AppMain.h"
 #include "casecalc/CaseFields.h"
 #include "framework/VynHoofdForm.h"
 #include "gui/ProgramState.h"

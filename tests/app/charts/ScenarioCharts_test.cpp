@@ -192,6 +192,7 @@ TEST_F(ScenarioChartsTest, CloseExportsTheChartOnlyWhenAskedAndSetsTheFlagOnlyAf
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     fakeMain.textsFolder = folder.string() + "/";
+    reportState.TextsFolder = fakeMain.textsFolder; // the main window keeps the report's folder its own
     const std::filesystem::path bmp = folder / "ChartExport.bmp";
     reportState.ChartInConclusionsFlag = true;
 
@@ -217,6 +218,7 @@ TEST_F(ScenarioChartsTest, CloseExportsTheChartOnlyWhenAskedAndSetsTheFlagOnlyAf
     // A folder that cannot be written: the reason, the flag clear, the window open.
     std::ofstream(folder / "file").put('x');
     fakeMain.textsFolder = (folder / "file").string() + "/";
+    reportState.TextsFolder = fakeMain.textsFolder; // the main window keeps the report's folder its own
     d = Open<TfrmStaafDiagramOvl1Ovl2enOvl12>(ReportParam());
     Click(d->chkBoxPrinten);
     Click(d->spbSluiten);
@@ -303,6 +305,7 @@ TEST_F(ScenarioChartsTest, ExportCreatesTheTextsFolderAFreshInstallLacks)
     const std::filesystem::path home = std::filesystem::path(testing::TempDir()) / "hcharts_fresh";
     std::filesystem::remove_all(home);
     fakeMain.textsFolder = (home / "Documenten" / "Zorpa2022").string() + "/";
+    reportState.TextsFolder = fakeMain.textsFolder; // the main window keeps the report's folder its own
     auto* d = Open<TfrmStaafDiagramOvl1Ovl2enOvl12>(ReportParam());
     Click(d->chkBoxPrinten);
     Click(d->spbSluiten);

@@ -1,6 +1,6 @@
 // Fuzz harness of the news feed parser: any bytes are parsed without crashing, and what comes out keeps the
 // parser's promises. Replayed over corpus/ by app_tests; linked with libFuzzer when ZORPA_FUZZ is on.
-#include "app/VynRSSFeed.h"
+#include "app/feed/VynRSSFeed.h"
 
 #include <cstdint>
 #include <cstdlib>
