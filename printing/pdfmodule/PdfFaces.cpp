@@ -276,7 +276,9 @@ void ReleaseUnusedCairoFonts()
     cairo_font_face_t* empty = cairo_user_font_face_create();
     cairo_font_options_t* options = cairo_font_options_create();
     const cairo_matrix_t identity{1, 0, 0, 1, 0, 0};
-    for (int i = 1; i <= kKeptUnused; ++i) {
+    // One more than cairo keeps: the font it last made is held aside until the next is made, and joins the kept
+    // ones only then.
+    for (int i = 1; i <= kKeptUnused + 1; ++i) {
         const cairo_matrix_t size{static_cast<double>(i), 0, 0, static_cast<double>(i), 0, 0};
         cairo_scaled_font_destroy(cairo_scaled_font_create(empty, &size, &identity, options));
     }

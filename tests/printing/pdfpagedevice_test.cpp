@@ -570,13 +570,25 @@ TEST(PdfPageDevice, TheFacesOfABatchAreClosedWhenItsWorkGoes)
         LetPdfSharedWorkGo();
         return buffer.data();
     };
+    // Qt's own faces of the file on this thread, opened before the batch: after it, none of the module's stays.
+    QImage image(200, 200, QImage::Format_ARGB32);
+    {
+        QPainter painter(&image);
+        for (const int size : {10, 12, 14}) {
+            QFont font(QStringLiteral("Zorpa Proef"));
+            font.setPointSize(size);
+            painter.setFont(font);
+            painter.drawText(QPointF(0, 10.0 * size), QStringLiteral("Gesloten na de reeks"));
+        }
+    }
+    const int qtsOwn = mapped();
     QTemporaryDir out;
     const QString first = Saved(out, QStringLiteral("eerste.pdf"), batch());
     EXPECT_TRUE(TextOf(first).contains(QStringLiteral("Gesloten na de reeks"))) << TextOf(first).toStdString();
-    const int afterFirst = mapped();
+    EXPECT_EQ(mapped(), qtsOwn);
     for (int i = 0; i < 3; ++i)
         (void)batch();
-    EXPECT_EQ(mapped(), afterFirst);
+    EXPECT_EQ(mapped(), qtsOwn);
     QFontDatabase::removeApplicationFont(id);
 }
 
