@@ -7,7 +7,6 @@
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioNames.h"
-#include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynTreeView.h"
 #include "platform/QtText.h"
