@@ -272,8 +272,7 @@ TEST_F(MainWindowEntryTest, APassSaysWhatItPutRightOnce)
     EXPECT_EQ(static_cast<double>(Bezit[1][6].Groei.get()), 0.0);
     ASSERT_EQ(boxes.Count(), 1) << ::testing::PrintToString(boxes.Texts());
     EXPECT_TRUE(Said("meer dan 25%")) << boxes.Texts().front();
-    Press(Qt::Key_PageUp);
-    ASSERT_EQ(Shown(), "Bezit/Gezamenlijk vermogen");
+    ShowPage("Bezit/Gezamenlijk vermogen");
     EXPECT_EQ(Cell(assets, 1, 5), "0,00");
     EXPECT_EQ(boxes.Count(), 1) << ::testing::PrintToString(boxes.Texts());
 }
