@@ -51,10 +51,11 @@ class TVynSubForm;
 // Once every owner has passed, Apply commits the transaction (a refused edit drops it: the document puts the
 // record back and moves the revisions it wrote again), marks the document modified, and landed() has each owner it
 // wrote refreshed as its update pass refreshes it after its calculation (EditLanded: the help keys, the warnings
-// and state, the bindings written by VarsNaarControls below, the texts; and the Notice said), brings the warnings
-// and the pages' availability of a page it did not refresh in step (once per edit) and emits Landed. The paint is
-// not part of the path: the cells and labels whose text changed ask for it, and the window's
-// next update draws them.
+// and state, the bindings written by VarsNaarControls below, the texts; then the Notice said by sayNotice in
+// framework/wtAlg32Forms.cpp, where a pass says what its calculation set with SetNotice: one channel, after the
+// refresh), brings the warnings and the pages' availability of a page it did not refresh in step (once per edit)
+// and emits Landed. The paint is not part of the path: the cells and labels whose text changed ask for it, and the
+// window's next update draws them.
 
 // The case transaction of one edit, begun before its first value is written: it puts the case back when it goes
 // without Commit.

@@ -25,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
@@ -454,23 +453,6 @@ void TVynSubForm::RefreshTakenInput()
 {
     if (PageAvailable(PagNr))
         FullUpdate(TPassFocus::Active);
-}
-
-void TVynSubForm::EditLanded(const TEditLanding& landing)
-{
-    TVynBasisForm::EditLanded(landing);
-    SayAfterwards(landing.Notice);
-}
-
-void TVynSubForm::SayAfterwards(const std::string& text)
-{
-    if (text.empty() || std::find(m_toSay.begin(), m_toSay.end(), text) != m_toSay.end())
-        return;
-    m_toSay.push_back(text);
-    QTimer::singleShot(0, this, [this, text] {
-        m_toSay.erase(std::find(m_toSay.begin(), m_toSay.end(), text));
-        ShowMessageBox(text, TMsgDlgType::mtInformation, mbOK, 0);
-    });
 }
 
 void TVynSubForm::InitVarList() { Bindings().Reset(); }

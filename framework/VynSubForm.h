@@ -128,12 +128,6 @@ public:
     void UpdatePageState() override;
     [[nodiscard]] bool RefreshesTakenInput() const override { return true; }
     void RefreshTakenInput() override;
-    // An edit on the page landed: the page is refreshed as after its pass (when the edit wrote its bindings), and
-    // what the recalculation put right is said.
-    void EditLanded(const TEditLanding& landing) override;
-    // Says `text` (none when empty) once the work running now has ended, not from inside it; one box for repeated
-    // requests before it shows (a paste of several rows).
-    void SayAfterwards(const std::string& text);
     void EscapeKey() override; // Esc: up the contents
 
     // May the current page be left? Every navigation asks first.
@@ -193,8 +187,6 @@ private:
     bool revertPendingInput();
     bool modifiedKey(Qt::KeyboardModifiers mods, int key, IVynMainWindow* main);
     bool m_keyHeld = false;
-    // Texts SayAfterwards will show.
-    std::vector<std::string> m_toSay;
     // Set while a start brings a hidden form up to date: the form shows once its page is filled.
     bool m_showAfterFill = false;
     std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> m_lateParts;

@@ -1,5 +1,6 @@
 #include "framework/wtAlg32Forms.h"
 
+#include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "framework/CaseEdit.h"
 #include "framework/VynMainLink.h"
@@ -17,8 +18,10 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
 #include <utility>
 
 // --- TDummyButton ---
@@ -212,6 +215,7 @@ void TVynBasisForm::UpdateDispatch()
         break;
     case TRecalcStep::Calculation:
         CalcPagina();
+        sayNotice();
         break;
     case TRecalcStep::TakenInput:
         RefreshTakenInput();
@@ -224,11 +228,12 @@ void TVynBasisForm::UpdateDispatch()
 
 void TVynBasisForm::EditLanded(const TEditLanding& landing)
 {
-    if (!landing.Refreshed)
-        return;
-    WindowData().SetCurrentPageTopicKey({});
-    refresh();
-    PostVynMessage(FormWidget(), UM_AFTERUPDATE);
+    if (landing.Refreshed) {
+        WindowData().SetCurrentPageTopicKey({});
+        refresh();
+        PostVynMessage(FormWidget(), UM_AFTERUPDATE);
+    }
+    sayNotice(landing.Notice);
 }
 
 void TVynBasisForm::refresh()
@@ -240,6 +245,25 @@ void TVynBasisForm::refresh()
     ::VarsNaarControls(m_bindings);
     AfterUpdateControls();
     UpdateTekst();
+}
+
+void TVynBasisForm::SetNotice(const std::string& text)
+{
+    if (!text.empty())
+        m_notice = text;
+}
+
+void TVynBasisForm::sayNotice(const std::string& landingNotice)
+{
+    const std::string own = std::exchange(m_notice, {});
+    const std::string& text = landingNotice.empty() ? own : landingNotice;
+    if (text.empty() || std::find(m_toSay.begin(), m_toSay.end(), text) != m_toSay.end())
+        return;
+    m_toSay.push_back(text);
+    QTimer::singleShot(0, FormWidget(), [this, text] {
+        m_toSay.erase(std::find(m_toSay.begin(), m_toSay.end(), text));
+        ShowMessageBox(text, TMsgDlgType::mtInformation, mbOK, 0);
+    });
 }
 
 void TVynBasisForm::UpdatePass(TPassFocus focus)
@@ -257,6 +281,7 @@ void TVynBasisForm::UpdatePass(TPassFocus focus)
         FocusTarget = ActiveControl();
     CalcPagina();
     refresh();
+    sayNotice();
     if (focus != TPassFocus::Stay) {
         FocusPending = true;
         PostVynMessage(FormWidget(), UM_REFOCUS);

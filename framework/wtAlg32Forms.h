@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QEvent;
 class QKeyEvent;
@@ -156,7 +157,8 @@ public:
     // The bindings set up anew, then the update pass.
     void FullUpdate(TPassFocus focus);
     virtual void InitVarList(); // the form's list reset
-    // The form's calculation in its passes (an edit on a page form recalculates through the main window's).
+    // The form's calculation in its passes (an edit on a page form recalculates through the main window's). What it
+    // puts right in the case it reports with SetNotice, as an edit's recalculation reports it in its landing.
     virtual void CalcPagina() {}
     virtual void UpdateWarnings() {}
     virtual void UpdatePageState() {}
@@ -179,7 +181,8 @@ public:
     void RefreshTakenInput() override {}
     // An edit's calculation: the form's own (CalcPagina).
     void CalcAfterEdit() override { CalcPagina(); }
-    // An edit that wrote the bindings landed: the refresh of the update pass, after the edit's recalculation.
+    // An edit landed: when it wrote the bindings, the refresh of the update pass after the edit's recalculation;
+    // then its Notice is said as a pass's.
     void EditLanded(const TEditLanding& landing) override;
     virtual void ShowHelp();
     void ShiftF5Key();
@@ -190,7 +193,7 @@ public:
     // The commit protocol: true when the focused input was accepted (or there was none): the page is Stale then.
     bool ValidateActiveInput();
     void ShowCalculator();
-    // The update pass: the page's calculation, then the refresh.
+    // The update pass: the page's calculation, then the refresh, then the calculation's notice said.
     void UpdatePass(TPassFocus focus);
     // True while a page change, a full refresh or a pass runs: a recalculation request meanwhile is ignored.
     [[nodiscard]] bool Updating() const { return m_state == TPageState::InPass; }
@@ -229,16 +232,27 @@ protected:
     void EndSetUp(TPageState before);
     // Tests put a form in a state its operations reach only through a case or a window.
     void SetStateForTest(TPageState state) { m_state = state; }
+    // What the form's calculation put right in the case (a value beyond its limits), the counterpart of an edit's
+    // TEditLanding::Notice: said with it by sayNotice. Empty: nothing to say.
+    void SetNotice(const std::string& text);
 
 private:
     // The refresh after a calculation, the same after an update pass's and an edit's: the help keys, the warnings
     // and the state, every bound value written to its control, the controls' follow-up and the texts.
     void refresh();
+    // The one place a notice is said, a pass's (SetNotice) or an edit's (TEditLanding::Notice): once the work running
+    // now has ended, not from inside it, so after the refresh that follows the calculation; one box for repeated
+    // requests before it shows (a paste of several rows). None when both are empty.
+    void sayNotice(const std::string& landingNotice = {});
 
     QPointer<TDummyButton> m_dummyButton;
     TVarList m_bindings{this};
     TPageState m_state = TPageState::NotShown;
     std::uint64_t m_passCount = 0;
+    // The notice the form's calculation set, until said.
+    std::string m_notice;
+    // Notices sayNotice will show.
+    std::vector<std::string> m_toSay;
 };
 
 // Hands the message (WParam 0, LParam 0) to every control of the form in child order, depth first, without

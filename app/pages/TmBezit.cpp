@@ -319,7 +319,7 @@ void TfBezit::InitVarList()
         m_pages[static_cast<std::size_t>(PagNr)]->builder.RegisterBindings();
 }
 
-void TfBezit::CalcPagina() { SayAfterwards(RecalcForPagesWithNotice(m_document)); }
+void TfBezit::CalcPagina() { SetNotice(RecalcForPagesWithNotice(m_document)); }
 
 void TfBezit::UpdateTekst()
 {

@@ -5,7 +5,9 @@
 #include "casecalc/CaseFields.h"
 #include "controls/KolSGrid32.h"
 #include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 #include "tests/app/MainWindowKit.h"
+#include "tests/support/ProgramDocumentAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +252,29 @@ TEST_F(MainWindowEntryTest, AGrowthBeyondTheLimitIsResetAndSaidOnce)
         }
         EXPECT_EQ(Cell(assets, 1, e.dataRow), e.boxes > 0 ? "0,00" : std::string(e.typed) + ",00");
     }
+}
+
+// What a page's update pass puts right is said once, as an edit's is: a growth beyond the limit written outside an
+// edit (as a dialog writes the case) is reset by the Bezit page's next pass, the one PgDn runs on the next page, and
+// said in one box, after which no pass says it again.
+TEST_F(MainWindowEntryTest, APassSaysWhatItPutRightOnce)
+{
+    Start();
+    ShowPage("Bezit/Gezamenlijk vermogen");
+    TKolomGrid* assets = Grid("kgWaardeGez");
+    ASSERT_NE(assets, nullptr);
+    ClickCell(assets, 0, 8);
+    Bezit[1][6].Groei = 40;
+    ProgramDocument().InputsWritten();
+    boxes.Clear();
+    Press(Qt::Key_PageDown);
+    ASSERT_EQ(Shown(), "Bezit/Vermogen ouder 1");
+    EXPECT_EQ(static_cast<double>(Bezit[1][6].Groei.get()), 0.0);
+    ASSERT_EQ(boxes.Count(), 1) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_TRUE(Said("meer dan 25%")) << boxes.Texts().front();
+    ShowPage("Bezit/Gezamenlijk vermogen");
+    EXPECT_EQ(Cell(assets, 1, 5), "0,00");
+    EXPECT_EQ(boxes.Count(), 1) << ::testing::PrintToString(boxes.Texts());
 }
 
 // The years between the deaths take two digits, as the help says: 120 is refused, 40 is taken.
