@@ -501,6 +501,8 @@ TEST_F(CalcPaths, ASettledSearchEndsWithTheRecordsOfTheFullSearch)
         std::int32_t yearsBetween;
         const char* interestKind; // RenteSoort of every scenario: "s" compound, "e" simple
         Ext growth; // Bezit growth of the first joint asset
+        bool blended = false; // child 1 of parent 1 only
+        Ext claimRate = 0; // RentePercVorderingKinderen of every scenario; 0 keeps the sample's
     };
     const Case kCases[] = {
         {"20 years, compound", 20, "s", 3.0L},
@@ -511,6 +513,8 @@ TEST_F(CalcPaths, ASettledSearchEndsWithTheRecordsOfTheFullSearch)
         {"60 years, simple, no growth", 60, "e", 0.0L},
         {"80 years, steep growth", 80, "s", 9.0L},
         {"1 year", 1, "s", 3.0L},
+        {"30 years, blended family, claim interest 8 %", 30, "s", 3.0L, true, 8.0L},
+        {"30 years, blended family, simple claim interest 12 %", 30, "e", 0.0L, true, 12.0L},
     };
     std::int64_t settled = 0;
     for (const Case& c : kCases) {
@@ -521,8 +525,13 @@ TEST_F(CalcPaths, ASettledSearchEndsWithTheRecordsOfTheFullSearch)
         data.Getallen[getal::JarenTussenIngevoerd] = c.yearsBetween;
         data.Bezit[1][4].Groei = c.growth;
         AddSampleScenarios(data, true);
-        for (int s = 1; s <= 8; ++s)
+        if (c.blended)
+            data.Kinderen[1].ErftVan = 1;
+        for (int s = 1; s <= kScenarios; ++s) {
             data.Scenarios[s].RenteSoort = c.interestKind;
+            if (c.claimRate != 0)
+                data.Scenarios[s].RentePercVorderingKinderen = c.claimRate;
+        }
         calc.RecalcCase(ClaimRates::Derive);
         const auto input = std::make_unique<TMvarsData>(data);
         std::string errors[2];
