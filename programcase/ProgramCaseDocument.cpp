@@ -11,13 +11,10 @@
 
 CaseDocumentEdit::CaseDocumentEdit(ProgramCaseDocument& document)
     : m_document(document), m_transaction(document.m_record), m_enclosure(std::in_place, document.m_record)
-{
-    ++m_document.m_openEdits;
-}
+{}
 
 CaseDocumentEdit::~CaseDocumentEdit()
 {
-    --m_document.m_openEdits;
     m_enclosure.reset();
     if (m_committed)
         return;

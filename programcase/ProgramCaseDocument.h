@@ -110,6 +110,4 @@ private:
         LifeTableOverrides::Lookups lifeTables;
     } m_lastRun;
     CaseFileRead m_checked;
-    // The edits open on the document: only within one (which knows what it wrote) may a recalculation be skipped.
-    int m_openEdits = 0;
 };
