@@ -2,7 +2,9 @@
 
 #include "framework/VynMainLink.h"
 
-ITmMain* TmMain() { return dynamic_cast<ITmMain*>(TheMainWindow); }
+ITmMain* TmMain() { return TmMainOf(TheMainWindow); }
+
+ITmMain* TmMainOf(IVynMainWindow* window) { return dynamic_cast<ITmMain*>(window); }
 
 std::string& ProgramFolder()
 {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+class IVynMainWindow;
 class QWidget;
 
 // What the page forms, dialogs and tools ask of the program's main window. Not a second registration: TfTmMain
@@ -29,6 +30,8 @@ public:
 // TheMainWindow as the program's main window; nullptr when there is none or it is only the framework's (tests of
 // a page on its own).
 [[nodiscard]] ITmMain* TmMain();
+// The program's side of a main window a caller was handed; nullptr for none or the framework's alone.
+[[nodiscard]] ITmMain* TmMainOf(IVynMainWindow* window);
 
 // The folder of the program file with a trailing separator; tests point it at a temporary folder.
 [[nodiscard]] std::string& ProgramFolder();
