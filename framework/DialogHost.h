@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 class TVynDlgForm;
 
@@ -49,17 +50,17 @@ public:
         return true;
     }
 
-    // Creates the dialog owned by the owner, runs it modally, destroys it and clears `dialog`; the modal result,
-    // or 0 when it could not start.
-    template <typename D>
-    int DoeModaleDialoog(QPointer<D>& dialog, std::intptr_t param = 0)
+    // Creates the dialog owned by the owner (its constructor given `args` after the owner), runs it modally,
+    // destroys it and clears `dialog`; the modal result, or 0 when it could not start.
+    template <typename D, typename... Args>
+    int DoeModaleDialoog(QPointer<D>& dialog, std::intptr_t param = 0, Args&&... args)
     {
         if (Gate && !Gate(nullptr))
             return 0;
         {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             ScopeExit restore([] { QApplication::restoreOverrideCursor(); });
-            dialog = CreateTwoPhase<D>(m_owner.data());
+            dialog = CreateTwoPhase<D>(m_owner.data(), std::forward<Args>(args)...);
         }
         D* created = dialog.data();
         ScopeExit destroy([&dialog, created] {

@@ -266,12 +266,12 @@ public:
     {
         return m_dialogs.Activeerdialoog(dialog, modal, param);
     }
-    // Creates the dialog, runs it modally, destroys it and clears `dialog` (also when the run throws); the
-    // modal result, or 0 when the page on screen may not be left.
-    template <typename D>
-    int DoeModaleDialoog(QPointer<D>& dialog, std::intptr_t param = 0)
+    // Creates the dialog (its constructor given `args` after its owner), runs it modally, destroys it and clears
+    // `dialog` (also when the run throws); the modal result, or 0 when the page on screen may not be left.
+    template <typename D, typename... Args>
+    int DoeModaleDialoog(QPointer<D>& dialog, std::intptr_t param = 0, Args&&... args)
     {
-        return m_dialogs.DoeModaleDialoog(dialog, param);
+        return m_dialogs.DoeModaleDialoog(dialog, param, std::forward<Args>(args)...);
     }
 
     // Set when the window closes: the close request does nothing any more.

@@ -4,7 +4,6 @@
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
-#include "programcase/ProgramCase.h"
 
 #include <algorithm>
 
@@ -34,64 +33,64 @@ ChartRange DrawnRange(ChartRange range)
 
 // --- Testament-forms chart ---
 
-std::vector<ChartPoint> TestamentFormPoints(int regime, int form)
+std::vector<ChartPoint> TestamentFormPoints(const TMvarsData& record, int regime, int form)
 {
     std::vector<ChartPoint> points;
     points.reserve(kChartPoints);
     for (int k = 1; k <= kChartPoints; ++k) {
-        Ext x = static_cast<Ext>(k) + GrafiekMidden - 11;
+        Ext x = static_cast<Ext>(k) + record.GrafiekMidden - 11;
         if (form == 1)
             x += 0.01L;
-        if (!ChartPointTooLarge(Grafiekdata[regime][form][k]))
-            points.push_back({x, Grafiekdata[regime][form][k].Percentage.get()});
+        if (!ChartPointTooLarge(record.Grafiekdata[regime][form][k]))
+            points.push_back({x, record.Grafiekdata[regime][form][k].Percentage.get()});
     }
     return points;
 }
 
-std::vector<Ext> TestamentFormPointsTooLarge(int regime, int form)
+std::vector<Ext> TestamentFormPointsTooLarge(const TMvarsData& record, int regime, int form)
 {
     std::vector<Ext> years;
     for (int k = 1; k <= kChartPoints; ++k)
-        if (ChartPointTooLarge(Grafiekdata[regime][form][k]))
-            years.push_back(static_cast<Ext>(k) + GrafiekMidden - 11);
+        if (ChartPointTooLarge(record.Grafiekdata[regime][form][k]))
+            years.push_back(static_cast<Ext>(k) + record.GrafiekMidden - 11);
     return years;
 }
 
-ChartRange TestamentFormRange(int regime)
+ChartRange TestamentFormRange(const TMvarsData& record, int regime)
 {
     Ext largest = 0;
     for (int f = 1; f <= kForms; ++f)
         for (int k = 1; k <= kChartPoints; ++k)
-            largest = std::max(largest, Grafiekdata[regime][f][k].Percentage.get());
+            largest = std::max(largest, record.Grafiekdata[regime][f][k].Percentage.get());
     return {0, roundToI64(largest) + 2};
 }
 
-std::string TestamentFormTitle(int regime)
+std::string TestamentFormTitle(const TMvarsData& record, int regime)
 {
     std::string title = regime == 0 ? "Totaal te betalen recht: bij huwelijksvoorwaarden"
                                     : "Totaal te betalen recht: bij gemeenschap van goederen";
-    if (!Str40[str40::NaamOuder1].empty())
-        title += ": " + First20(Str40[str40::NaamOuder1]);
-    if (!Str40[str40::NaamOuder2].empty())
-        title += "/" + First20(Str40[str40::NaamOuder2]);
+    if (!record.Str40[str40::NaamOuder1].empty())
+        title += ": " + First20(record.Str40[str40::NaamOuder1]);
+    if (!record.Str40[str40::NaamOuder2].empty())
+        title += "/" + First20(record.Str40[str40::NaamOuder2]);
     return title;
 }
 
 // --- Scenario bar charts ---
 
-bool ScenarioInGebruik(int s) { return Scenarios[s].TestamentCode != 0; }
+bool ScenarioInGebruik(const TMvarsData& record, int s) { return record.Scenarios[s].TestamentCode != 0; }
 
-ScenarioFlags ScenariosInUse()
+ScenarioFlags ScenariosInUse(const TMvarsData& record)
 {
     ScenarioFlags flags{};
     for (int s = 1; s <= kScenarios; ++s)
-        flags[static_cast<std::size_t>(s)] = ScenarioInGebruik(s);
+        flags[static_cast<std::size_t>(s)] = ScenarioInGebruik(record, s);
     return flags;
 }
 
-std::int32_t BarMainValue(TBarChart chart, int s)
+std::int32_t BarMainValue(const TMvarsData& record, TBarChart chart, int s)
 {
-    const TScenarioResultaat& r = ScenarioResultaten[s];
+    const TScenarioResultaat& r = record.ScenarioResultaten[s];
     switch (chart) {
     case TBarChart::EersteOverlijden:
         return r.Ovl1.Erfbelasting;
@@ -103,32 +102,32 @@ std::int32_t BarMainValue(TBarChart chart, int s)
     return r.Ovl2.TotaalBeideOverlijdens;
 }
 
-ChartRange BarRange(TBarChart chart)
+ChartRange BarRange(const TMvarsData& record, TBarChart chart)
 {
     std::int64_t largest = 0;
     for (int s = 1; s <= kScenarios; ++s)
-        largest = std::max<std::int64_t>(largest, BarMainValue(chart, s));
+        largest = std::max<std::int64_t>(largest, BarMainValue(record, chart, s));
     return {0, truncToI64(static_cast<Ext>(largest) * 1.1L + 0.000001L)};
 }
 
-std::string FirstDeathTitle()
+std::string FirstDeathTitle(const TMvarsData& record)
 {
     std::string title = "Totaal te betalen belasting bij eerste overlijden";
-    const std::string_view date = Str40[str40::Berekeningsdatum].view();
+    const std::string_view date = record.Str40[str40::Berekeningsdatum].view();
     const std::string year(date.size() > 4 ? date.substr(4, 4) : std::string_view());
     if (year != "2022")
         title += " in " + year;
     title += ", van ";
-    title += Ouder2OverlijdtEerst(Uitgangssituatie) ? NameOr(Str40[str40::NaamOuder2], "Ouder 2")
-                                                    : NameOr(Str40[str40::NaamOuder1], "Ouder 1");
+    title += Ouder2OverlijdtEerst(record.Uitgangssituatie) ? NameOr(record.Str40[str40::NaamOuder2], "Ouder 2")
+                                                           : NameOr(record.Str40[str40::NaamOuder1], "Ouder 1");
     return title;
 }
 
-std::string SecondDeathTitle()
+std::string SecondDeathTitle(const TMvarsData& record)
 {
-    return "Te betalen belasting bij tweede overlijden, van " + (Ouder2OverlijdtEerst(Uitgangssituatie)
-                                                                     ? NameOr(Str40[str40::NaamOuder1], "Ouder 1")
-                                                                     : NameOr(Str40[str40::NaamOuder2], "Ouder 2"));
+    return "Te betalen belasting bij tweede overlijden, van " +
+           (Ouder2OverlijdtEerst(record.Uitgangssituatie) ? NameOr(record.Str40[str40::NaamOuder1], "Ouder 1")
+                                                          : NameOr(record.Str40[str40::NaamOuder2], "Ouder 2"));
 }
 
 namespace {
@@ -137,35 +136,35 @@ std::string ScenarioLabel(int s) { return "Scenario " + std::to_string(s); }
 
 } // namespace
 
-std::vector<BarPoint> FirstDeathBars(const ScenarioFlags& shown)
+std::vector<BarPoint> FirstDeathBars(const TMvarsData& record, const ScenarioFlags& shown)
 {
     std::vector<BarPoint> bars;
     for (int s = 1; s <= kScenarios; ++s) {
         if (!shown[static_cast<std::size_t>(s)])
             continue;
-        bars.push_back({s, s, ScenarioResultaten[s].Ovl1.Erfbelasting, ScenarioLabel(s), false});
+        bars.push_back({s, s, record.ScenarioResultaten[s].Ovl1.Erfbelasting, ScenarioLabel(s), false});
         if (s <= 4 && !shown[5])
-            bars.push_back({s, s, ScenarioResultaten[s].Ovl1.ErfbelastingLL, "Erfbel LL", true});
+            bars.push_back({s, s, record.ScenarioResultaten[s].Ovl1.ErfbelastingLL, "Erfbel LL", true});
     }
     return bars;
 }
 
-std::vector<BarPoint> SecondDeathBars(const ScenarioFlags& shown)
+std::vector<BarPoint> SecondDeathBars(const TMvarsData& record, const ScenarioFlags& shown)
 {
     std::vector<BarPoint> bars;
     for (int s = 1; s <= kScenarios; ++s)
         if (shown[static_cast<std::size_t>(s)])
-            bars.push_back({s, s, ScenarioResultaten[s].Ovl2.ErfbelastingInclSchenk, ScenarioLabel(s), false});
+            bars.push_back({s, s, record.ScenarioResultaten[s].Ovl2.ErfbelastingInclSchenk, ScenarioLabel(s), false});
     return bars;
 }
 
-std::vector<CombinedBar> CombinedBars(const ScenarioFlags& shown)
+std::vector<CombinedBar> CombinedBars(const TMvarsData& record, const ScenarioFlags& shown)
 {
     std::vector<CombinedBar> bars;
     for (int s = 1; s <= kScenarios; ++s) {
-        if (!shown[static_cast<std::size_t>(s)] || !ScenarioInGebruik(s))
+        if (!shown[static_cast<std::size_t>(s)] || !ScenarioInGebruik(record, s))
             continue;
-        const TScenarioResultaat& r = ScenarioResultaten[s];
+        const TScenarioResultaat& r = record.ScenarioResultaten[s];
         bars.push_back({s, r.Ovl1.ErfbelastingInclSchenk, r.Ovl2.ErfbelastingInclSchenk, r.Ovl2.TotaalBeideOverlijdens,
                         ScenarioLabel(s)});
     }
@@ -174,29 +173,30 @@ std::vector<CombinedBar> CombinedBars(const ScenarioFlags& shown)
 
 // --- Timeline chart ---
 
-std::string TaxWord()
+std::string TaxWord(const TMvarsData& record)
 {
     for (int s = 1; s <= kScenarios; ++s)
-        if (ScenarioInGebruik(s) && (Scenarios[s].JaarSchenkingVoorOvl1 > 0 || Scenarios[s].JaarSchenkingVoorOvl2 > 0))
+        if (ScenarioInGebruik(record, s) &&
+            (record.Scenarios[s].JaarSchenkingVoorOvl1 > 0 || record.Scenarios[s].JaarSchenkingVoorOvl2 > 0))
             return "erf-/schenkbelasting";
     return "erfbelasting";
 }
 
-std::string TimelineTitle()
+std::string TimelineTitle(const TMvarsData& record)
 {
-    std::string title = "Totaal te betalen " + TaxWord();
-    if (!Str40[str40::NaamOuder1].empty())
-        title += ": " + First20(Str40[str40::NaamOuder1]);
-    if (!Str40[str40::NaamOuder2].empty())
-        title += " / " + First20(Str40[str40::NaamOuder2]);
+    std::string title = "Totaal te betalen " + TaxWord(record);
+    if (!record.Str40[str40::NaamOuder1].empty())
+        title += ": " + First20(record.Str40[str40::NaamOuder1]);
+    if (!record.Str40[str40::NaamOuder2].empty())
+        title += " / " + First20(record.Str40[str40::NaamOuder2]);
     return title;
 }
 
-std::string TimelineLeftTitle(bool amounts)
+std::string TimelineLeftTitle(const TMvarsData& record, bool amounts)
 {
     if (!amounts)
         return "% van vermogen";
-    std::string word = TaxWord();
+    std::string word = TaxWord(record);
     word[0] = 'E';
     return word + " (in euro's)";
 }

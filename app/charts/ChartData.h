@@ -11,8 +11,8 @@
 
 struct TMvarsData;
 
-// What the chart windows draw, as plain functions of the case records (Mvars): ranges, titles, the tax word,
-// line points and bars. Texts are cp1252. Nothing here touches a widget, so the rules are tested by tables in
+// What the chart windows draw, as plain functions of the case record they are handed: ranges, titles, the tax
+// word, line points and bars. Texts are cp1252. Nothing here touches a widget, so the rules are tested by tables in
 // tests/app/charts/ChartData_test.cpp.
 
 // A vertical axis range. Wide, as a bar top of M x 1,1 can pass 2^31.
@@ -40,13 +40,13 @@ using ScenarioFlags = std::array<bool, kScenarios + 1>;
 // The 21 points of form 1..7 under regime 0..1: x the years between the deaths (GrafiekMidden - 11 + k), y the
 // percentage of the estate; form 1 stands 0,01 to the right so its markers show beside equal values. Points
 // whose amounts did not fit are left out.
-[[nodiscard]] std::vector<ChartPoint> TestamentFormPoints(int regime, int form);
+[[nodiscard]] std::vector<ChartPoint> TestamentFormPoints(const TMvarsData& record, int regime, int form);
 // The years of the points of form 1..7 that were left out because their amounts did not fit.
-[[nodiscard]] std::vector<Ext> TestamentFormPointsTooLarge(int regime, int form);
+[[nodiscard]] std::vector<Ext> TestamentFormPointsTooLarge(const TMvarsData& record, int regime, int form);
 inline constexpr const char* kPointsTooLargeCaption = "Buiten rekenbereik (bedrag te groot)";
 // Bottom 0, top the largest percentage of all seven forms (never below 0) rounded half to even, plus 2.
-[[nodiscard]] ChartRange TestamentFormRange(int regime);
-[[nodiscard]] std::string TestamentFormTitle(int regime);
+[[nodiscard]] ChartRange TestamentFormRange(const TMvarsData& record, int regime);
+[[nodiscard]] std::string TestamentFormTitle(const TMvarsData& record, int regime);
 
 // --- Scenario bar charts ---
 
@@ -57,13 +57,13 @@ enum class TBarChart : std::uint8_t {
 };
 
 // A scenario is in use when it has a testament.
-[[nodiscard]] bool ScenarioInGebruik(int s);
+[[nodiscard]] bool ScenarioInGebruik(const TMvarsData& record, int s);
 // The chart's main value of scenario s.
-[[nodiscard]] std::int32_t BarMainValue(TBarChart chart, int s);
+[[nodiscard]] std::int32_t BarMainValue(const TMvarsData& record, TBarChart chart, int s);
 // Bottom 0, top Trunc(M x 1,1 + 0,000001), M the largest main value of all eight scenarios (from 0).
-[[nodiscard]] ChartRange BarRange(TBarChart chart);
-[[nodiscard]] std::string FirstDeathTitle();
-[[nodiscard]] std::string SecondDeathTitle();
+[[nodiscard]] ChartRange BarRange(const TMvarsData& record, TBarChart chart);
+[[nodiscard]] std::string FirstDeathTitle(const TMvarsData& record);
+[[nodiscard]] std::string SecondDeathTitle(const TMvarsData& record);
 
 struct BarPoint
 {
@@ -77,8 +77,8 @@ struct BarPoint
 
 // The bars of the first-death chart: a bar per shown scenario; while box 5 is not ticked also the survivor's
 // share ("Erfbel LL") of shown scenarios 1..4.
-[[nodiscard]] std::vector<BarPoint> FirstDeathBars(const ScenarioFlags& shown);
-[[nodiscard]] std::vector<BarPoint> SecondDeathBars(const ScenarioFlags& shown);
+[[nodiscard]] std::vector<BarPoint> FirstDeathBars(const TMvarsData& record, const ScenarioFlags& shown);
+[[nodiscard]] std::vector<BarPoint> SecondDeathBars(const TMvarsData& record, const ScenarioFlags& shown);
 
 struct CombinedBar
 {
@@ -89,18 +89,18 @@ struct CombinedBar
     std::string Label;
 };
 // One entry per shown scenario, in scenario order, without gaps.
-[[nodiscard]] std::vector<CombinedBar> CombinedBars(const ScenarioFlags& shown);
+[[nodiscard]] std::vector<CombinedBar> CombinedBars(const TMvarsData& record, const ScenarioFlags& shown);
 
 // The flags of the scenarios in use.
-[[nodiscard]] ScenarioFlags ScenariosInUse();
+[[nodiscard]] ScenarioFlags ScenariosInUse(const TMvarsData& record);
 
 // --- Timeline chart ---
 
 // "erf-/schenkbelasting" when a scenario in use has a yearly gift before or between the deaths, else
 // "erfbelasting".
-[[nodiscard]] std::string TaxWord();
-[[nodiscard]] std::string TimelineTitle();
-[[nodiscard]] std::string TimelineLeftTitle(bool amounts);
+[[nodiscard]] std::string TaxWord(const TMvarsData& record);
+[[nodiscard]] std::string TimelineTitle(const TMvarsData& record);
+[[nodiscard]] std::string TimelineLeftTitle(const TMvarsData& record, bool amounts);
 // The timeline figures below read the case whose timeline a sweep filled (a swept copy of the open case).
 // The value range over the filled points of the scenarios in use (not those whose amounts did not fit), with a
 // margin (1 in percentages, 5 % in euros); the bottom never below 0.

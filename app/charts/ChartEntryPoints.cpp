@@ -13,7 +13,7 @@
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
 #include "framework/VynHoofdForm.h"
-#include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 
 #include <QApplication>
 #include <QFont>
@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -42,24 +43,24 @@ chartapi::IFactory* chartsOrMessage()
     return charts;
 }
 
-template <typename D>
-void RunChart(TVynHoofdForm& main, std::intptr_t param = 0)
+// The chart window made with `args` after its owner.
+template <typename D, typename... Args>
+void RunChart(TVynHoofdForm& main, std::intptr_t param, Args&&... args)
 {
     QPointer<D> dialog;
-    main.DoeModaleDialoog(dialog, param);
+    main.DoeModaleDialoog(dialog, param, std::forward<Args>(args)...);
 }
 
-// Runs a timeline sweep on a copy of the case in a copy of the context in use and shows the timeline chart of the
-// copy: the sweep evaluates the scenarios for every point, and its timeline, results, caches and counters stay with
-// the copy, so the open case and the program's context are the same after the chart as before it.
+// Runs a timeline sweep on a copy of the document's case in a copy of its context and shows the timeline chart of
+// the copy: the sweep evaluates the scenarios for every point, and its timeline, results, caches and counters stay
+// with the copy, so the open case and its context are the same after the chart as before it.
 template <typename Sweep>
-void ShowSweptTimeline(TVynHoofdForm& main, Sweep sweep)
+void ShowSweptTimeline(TVynHoofdForm& main, ProgramCaseDocument& document, Sweep sweep)
 {
-    const auto copy = std::make_unique<TMvarsData>(Mvars);
-    const auto context = std::make_unique<CalcContext>(CurrentCalc());
+    const auto copy = std::make_unique<TMvarsData>(document.Record());
+    const auto context = std::make_unique<CalcContext>(document.Context());
     GrafiekTitel = sweep(CaseCalc{*copy, *context});
-    QPointer<TfrmGrafisch> dialog;
-    main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(copy.get()));
+    RunChart<TfrmGrafisch>(main, reinterpret_cast<std::intptr_t>(copy.get()), document);
 }
 
 // A chart window's labels and the widths of its buttons are taken in the application's font, regular and bold (the
@@ -99,13 +100,14 @@ std::vector<Qt::CursorShape> PreparedChartCursors()
     return {Qt::SizeFDiagCursor, Qt::IBeamCursor};
 }
 
-void ShowTestamentChart(TVynHoofdForm& main)
+void ShowTestamentChart(TVynHoofdForm& main, ProgramCaseDocument& document)
 {
     if (chartsOrMessage() != nullptr)
-        RunChart<TfrmGrafiek>(main);
+        RunChart<TfrmGrafiek>(main, 0, document);
 }
 
-bool ShowScenarioChart(TVynHoofdForm& main, TReportBuilderState& report, std::string_view button)
+bool ShowScenarioChart(TVynHoofdForm& main, ProgramCaseDocument& document, TReportBuilderState& report,
+                       std::string_view button)
 {
     if (button != "SpecBtn1" && button != "SpecBtn2" && button != "SpecBtn3" && button != "SpecBtn4" &&
         button != "SpecBtn6" && button != "SpecBtn8")
@@ -113,23 +115,23 @@ bool ShowScenarioChart(TVynHoofdForm& main, TReportBuilderState& report, std::st
     if (chartsOrMessage() == nullptr)
         return true;
     if (button == "SpecBtn2" || button == "SpecBtn3") {
-        RunChart<TfrmStaafDiagramOvl1>(main);
+        RunChart<TfrmStaafDiagramOvl1>(main, 0, document);
     } else if (button == "SpecBtn6") {
-        RunChart<TfrmStaafDiagramOvl2>(main);
+        RunChart<TfrmStaafDiagramOvl2>(main, 0, document);
     } else if (button == "SpecBtn4") {
-        ShowSweptTimeline(main, [](CaseCalc calc) {
+        ShowSweptTimeline(main, document, [](CaseCalc calc) {
             std::int32_t horizon = 0;
             calc.SweepDeathSplit(horizon);
             return DeathSplitAxisTitle(horizon, HasSecondParent(calc.data));
         });
     } else if (button == "SpecBtn1") {
-        ShowSweptTimeline(main, [](CaseCalc calc) {
+        ShowSweptTimeline(main, document, [](CaseCalc calc) {
             calc.SweepYearsBetweenDeaths();
             return std::string(kYearsBetweenAxisTitle);
         });
     } else {
         GrafiekTitel = kConclusionAxisTitle;
-        RunChart<TfrmStaafDiagramOvl1Ovl2enOvl12>(main, reinterpret_cast<std::intptr_t>(&report));
+        RunChart<TfrmStaafDiagramOvl1Ovl2enOvl12>(main, reinterpret_cast<std::intptr_t>(&report), document);
     }
     return true;
 }
@@ -143,24 +145,25 @@ void ShowInterestChart(TVynDlgForm& owner)
     (void)owner.DoeModaleDialoog(chart);
 }
 
-void PrepareCharts()
+void PrepareCharts(ProgramCaseDocument& document)
 {
-    for (const std::function<void()>& slice : ChartPreparationSlices())
+    for (const std::function<void()>& slice : ChartPreparationSlices(document))
         slice();
 }
 
-std::vector<std::function<void()>> ChartPreparationSlices()
+std::vector<std::function<void()>> ChartPreparationSlices(ProgramCaseDocument& document)
 {
     return {
         [] { StartChartModuleCheck(); },
-        [] {
+        [&document] {
             chartapi::IFactory* charts = ChartModuleIfChecked();
             if (charts == nullptr)
                 return;
             // The chart a user asks for most, with the case's own regime and every form, as "Grafiek" opens.
             std::array<bool, kForms + 1> shown{};
             shown.fill(true);
-            charts->Prepare(ChartFamily(), TestamentChartPicture(Kar1[kar1::Huwelijksregime] == "g" ? 1 : 0, shown));
+            const int regime = document.Record().Kar1[kar1::Huwelijksregime] == "g" ? 1 : 0;
+            charts->Prepare(ChartFamily(), TestamentChartPicture(document, regime, shown));
         },
         [] {
             if (ChartModuleIfChecked() != nullptr)

@@ -12,7 +12,7 @@
 #include "platform/QtText.h"
 #include "printing/core/TmAfdruk.h"
 #include "printing/core/WinPrIns.h"
-#include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 
 #include <QBuffer>
 #include <QTimer>
@@ -37,10 +37,10 @@ void AddScenarioBoxes(TChartDlgForm& form, TVynPanel* panel, std::array<TVynChec
 }
 
 // Scenarios in use "j", the others "n".
-void FillScenarioFlags(std::array<ShortStr<255>, kScenarios + 1>& flags)
+void FillScenarioFlags(const TMvarsData& record, std::array<ShortStr<255>, kScenarios + 1>& flags)
 {
     for (int s = 1; s <= kScenarios; ++s)
-        flags[Idx(s)] = ScenarioInGebruik(s) ? "j" : "n";
+        flags[Idx(s)] = ScenarioInGebruik(record, s) ? "j" : "n";
 }
 
 // Binds the box of every flagged scenario and shows it; hides the others, unticked and unbound.
@@ -84,8 +84,9 @@ private:
 
 // --- First-death and second-death bar charts ---
 
-TScenarioBarForm::TScenarioBarForm(const TwoPhaseKey& key, QWidget* owner, const char* caption, TBarChart chart)
-    : TChartDlgForm(key, owner, caption, true), m_chart(chart)
+TScenarioBarForm::TScenarioBarForm(const TwoPhaseKey& key, QWidget* owner, const TMvarsData& record,
+                                   const char* caption, TBarChart chart)
+    : TChartDlgForm(key, owner, caption, true), m_record(record), m_chart(chart)
 {
     AddScenarioBoxes(*this, pnlKiezen, cbxScenario, &TScenarioBarForm::AddTickBox);
     AddPrintAndCloseButtons();
@@ -95,7 +96,7 @@ TScenarioBarForm::TScenarioBarForm(const TwoPhaseKey& key, QWidget* owner, const
 void TScenarioBarForm::ShowSetUp()
 {
     // The flags are filled once per show: a registration repeated after a message box keeps the ticks.
-    FillScenarioFlags(ToonScenario);
+    FillScenarioFlags(m_record, ToonScenario);
 }
 
 void TScenarioBarForm::InitVarList()
@@ -110,20 +111,21 @@ ScenarioFlags TScenarioBarForm::Shown() const
 {
     ScenarioFlags shown{};
     for (int s = 1; s <= kScenarios; ++s)
-        shown[Idx(s)] = ScenarioInGebruik(s) && ToonScenario[Idx(s)] == "j";
+        shown[Idx(s)] = ScenarioInGebruik(m_record, s) && ToonScenario[Idx(s)] == "j";
     return shown;
 }
 
 std::vector<BarPoint> TScenarioBarForm::CurrentBars() const
 {
-    return m_chart == TBarChart::EersteOverlijden ? FirstDeathBars(Shown()) : SecondDeathBars(Shown());
+    return m_chart == TBarChart::EersteOverlijden ? FirstDeathBars(m_record, Shown())
+                                                  : SecondDeathBars(m_record, Shown());
 }
 
 void TScenarioBarForm::btnGrafiekClick()
 {
     chartapi::Picture picture;
     picture.Type = chartapi::Kind::Bars;
-    const ChartRange range = BarRange(m_chart);
+    const ChartRange range = BarRange(m_record, m_chart);
     picture.Vertical = ChartValueAxis(range.Bottom, range.Top);
     picture.BarPositions = 9;
     for (const BarPoint& bar : CurrentBars()) {
@@ -141,29 +143,30 @@ void TScenarioBarForm::btnGrafiekClick()
         picture.CategoryHigh = picture.Categories.back().At + 0.5;
     }
     if (m_chart == TBarChart::EersteOverlijden)
-        DrawChart(std::move(picture), FirstDeathTitle(), 10, "Scenarios eerste overlijden",
+        DrawChart(std::move(picture), FirstDeathTitle(m_record), 10, "Scenarios eerste overlijden",
                   "Belasting eerste overlijden (in euro's)");
     else
-        DrawChart(std::move(picture), SecondDeathTitle(), 10, "Uitwerking tweede overlijden",
+        DrawChart(std::move(picture), SecondDeathTitle(m_record), 10, "Uitwerking tweede overlijden",
                   "Belasting van alleen tweede overlijden (in euro's)");
 }
 
-TfrmStaafDiagramOvl1::TfrmStaafDiagramOvl1(const TwoPhaseKey& key, QWidget* owner)
-    : TScenarioBarForm(key, owner, "Erfbelasting bij eerste overlijden", TBarChart::EersteOverlijden)
+TfrmStaafDiagramOvl1::TfrmStaafDiagramOvl1(const TwoPhaseKey& key, QWidget* owner, ProgramCaseDocument& document)
+    : TScenarioBarForm(key, owner, document.Record(), "Erfbelasting bij eerste overlijden", TBarChart::EersteOverlijden)
 {
     setObjectName(QStringLiteral("frmStaafDiagramOvl1"));
 }
 
-TfrmStaafDiagramOvl2::TfrmStaafDiagramOvl2(const TwoPhaseKey& key, QWidget* owner)
-    : TScenarioBarForm(key, owner, "Erfbelasting bij tweede overlijden", TBarChart::TweedeOverlijden)
+TfrmStaafDiagramOvl2::TfrmStaafDiagramOvl2(const TwoPhaseKey& key, QWidget* owner, ProgramCaseDocument& document)
+    : TScenarioBarForm(key, owner, document.Record(), "Erfbelasting bij tweede overlijden", TBarChart::TweedeOverlijden)
 {
     setObjectName(QStringLiteral("frmStaafDiagramOvl2"));
 }
 
 // --- Both deaths ---
 
-TfrmStaafDiagramOvl1Ovl2enOvl12::TfrmStaafDiagramOvl1Ovl2enOvl12(const TwoPhaseKey& key, QWidget* owner)
-    : TChartDlgForm(key, owner, "Totaal belasting na twee overlijdens", false)
+TfrmStaafDiagramOvl1Ovl2enOvl12::TfrmStaafDiagramOvl1Ovl2enOvl12(const TwoPhaseKey& key, QWidget* owner,
+                                                                 ProgramCaseDocument& document)
+    : TChartDlgForm(key, owner, "Totaal belasting na twee overlijdens", false), m_record(document.Record())
 {
     setObjectName(QStringLiteral("frmStaafDiagramOvl1Ovl2enOvl12"));
     m_depthEmpty = 5;
@@ -180,7 +183,7 @@ TfrmStaafDiagramOvl1Ovl2enOvl12::TfrmStaafDiagramOvl1Ovl2enOvl12(const TwoPhaseK
 
 void TfrmStaafDiagramOvl1Ovl2enOvl12::ShowSetUp()
 {
-    FillScenarioFlags(ToonScenario);
+    FillScenarioFlags(m_record, ToonScenario);
     {
         const QSignalBlocker block(chkBox3D);
         chkBox3D->setChecked(true);
@@ -196,12 +199,12 @@ void TfrmStaafDiagramOvl1Ovl2enOvl12::btnGrafiekClick()
 {
     chartapi::Picture picture;
     picture.Type = chartapi::Kind::GroupedBars;
-    const ChartRange range = BarRange(TBarChart::Totaal);
+    const ChartRange range = BarRange(m_record, TBarChart::Totaal);
     picture.Vertical = ChartValueAxis(range.Bottom, range.Top);
     ScenarioFlags flags{};
     for (int s = 1; s <= kScenarios; ++s)
         flags[Idx(s)] = ToonScenario[Idx(s)] == "j";
-    m_bars = CombinedBars(flags);
+    m_bars = CombinedBars(m_record, flags);
     // The first death's bars hatched in cyan, the second's green, both deaths' blue.
     picture.Sets = {{QStringLiteral("Ovl 1"), QColor(0, 255, 255), true, QColor(0, 160, 160), {}},
                     {QStringLiteral("Ovl 2"), QColor(0, 128, 0), false, QColor(Qt::black), {}},
@@ -285,7 +288,8 @@ constexpr const char* kTimelineOneDeath = "Belasting na overlijden in de loop va
 
 } // namespace
 
-TfrmGrafisch::TfrmGrafisch(const TwoPhaseKey& key, QWidget* owner) : TChartDlgForm(key, owner, kTimelineTwoDeaths, true)
+TfrmGrafisch::TfrmGrafisch(const TwoPhaseKey& key, QWidget* owner, ProgramCaseDocument& document)
+    : TChartDlgForm(key, owner, kTimelineTwoDeaths, true), m_record(document.Record())
 {
     setObjectName(QStringLiteral("frmGrafisch"));
     AddScenarioBoxes(*this, pnlKiezen, cbxScenario, &TfrmGrafisch::AddTickBox);
@@ -306,19 +310,19 @@ void TfrmGrafisch::Initialiseer(std::intptr_t param)
     m_swept = reinterpret_cast<const TMvarsData*>(param);
 }
 
-const TMvarsData& TfrmGrafisch::Swept() const { return m_swept != nullptr ? *m_swept : Mvars; }
+const TMvarsData& TfrmGrafisch::Swept() const { return m_swept != nullptr ? *m_swept : m_record; }
 
 void TfrmGrafisch::ShowSetUp()
 {
     m_regime = 1;
     spbGemVanGoed->SetDown(true);
     // Without a partner there is one death and no marital property regime to choose.
-    const bool partner = HasSecondParent(Mvars);
+    const bool partner = HasSecondParent(m_record);
     setWindowTitle(QtFromCp1252(partner ? kTimelineTwoDeaths : kTimelineOneDeath));
     spbHuwVoorw->setVisible(partner);
     spbGemVanGoed->setVisible(partner);
     ToonBedrag = "j";
-    FillScenarioFlags(ToonScenario);
+    FillScenarioFlags(m_record, ToonScenario);
 }
 
 void TfrmGrafisch::InitVarList()
@@ -358,5 +362,6 @@ void TfrmGrafisch::btnGrafiekClick(const QObject* sender)
             for (const Ext x : TimelinePointsTooLarge(Swept(), s))
                 picture.Loose.Points.append(QPointF(static_cast<qreal>(x), top));
     }
-    DrawChart(std::move(picture), TimelineTitle(), 11, GrafiekTitel.str(), TimelineLeftTitle(amounts));
+    DrawChart(std::move(picture), TimelineTitle(m_record), 11, GrafiekTitel.str(),
+              TimelineLeftTitle(m_record, amounts));
 }

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+class ProgramCaseDocument;
 class QObject;
 struct TReportBuilderState;
 
 // The charts the Scenarios page opens modally: the bar charts of the first death, of the second death and of
 // both deaths together (which can export itself for the conclusions report), and the timeline chart. Each
-// reads the scenario results and the timeline the scenario calculation left; none computes tax itself. Tested in
+// reads the scenario results and the timeline the scenario calculation left in the case record it is handed; none
+// computes tax itself. Tested in
 // tests/app/charts/ScenarioCharts_test.cpp.
 
 // The first-death and second-death bar charts: a bar per scenario in use and ticked, in the scenario's colour;
@@ -25,7 +27,8 @@ class TScenarioBarForm : public TChartDlgForm
     Q_OBJECT
 
 public:
-    TScenarioBarForm(const TwoPhaseKey& key, QWidget* owner, const char* caption, TBarChart chart);
+    TScenarioBarForm(const TwoPhaseKey& key, QWidget* owner, const TMvarsData& record, const char* caption,
+                     TBarChart chart);
 
     void InitVarList() override;
     void CalcPagina() override;
@@ -43,6 +46,7 @@ protected:
     void ShowSetUp() override;
 
 private:
+    const TMvarsData& m_record;
     TBarChart m_chart;
 };
 
@@ -51,7 +55,7 @@ class TfrmStaafDiagramOvl1 final : public TScenarioBarForm
     Q_OBJECT
 
 public:
-    TfrmStaafDiagramOvl1(const TwoPhaseKey& key, QWidget* owner);
+    TfrmStaafDiagramOvl1(const TwoPhaseKey& key, QWidget* owner, ProgramCaseDocument& document);
 };
 
 class TfrmStaafDiagramOvl2 final : public TScenarioBarForm
@@ -59,7 +63,7 @@ class TfrmStaafDiagramOvl2 final : public TScenarioBarForm
     Q_OBJECT
 
 public:
-    TfrmStaafDiagramOvl2(const TwoPhaseKey& key, QWidget* owner);
+    TfrmStaafDiagramOvl2(const TwoPhaseKey& key, QWidget* owner, ProgramCaseDocument& document);
 };
 
 // The tax of both deaths: three bar series ("Ovl 1", "Ovl 2", "Ovl 1 + Ovl 2") over the scenarios in use,
@@ -71,7 +75,7 @@ class TfrmStaafDiagramOvl1Ovl2enOvl12 final : public TChartDlgForm
     Q_OBJECT
 
 public:
-    TfrmStaafDiagramOvl1Ovl2enOvl12(const TwoPhaseKey& key, QWidget* owner);
+    TfrmStaafDiagramOvl1Ovl2enOvl12(const TwoPhaseKey& key, QWidget* owner, ProgramCaseDocument& document);
 
     void InitVarList() override;
     void CalcPagina() override;
@@ -91,6 +95,7 @@ protected:
     void Initialiseer(std::intptr_t param) override;
 
 private:
+    const TMvarsData& m_record;
     std::vector<CombinedBar> m_bars;
     TReportBuilderState* m_report = nullptr;
 };
@@ -102,7 +107,7 @@ class TfrmGrafisch final : public TChartDlgForm
     Q_OBJECT
 
 public:
-    TfrmGrafisch(const TwoPhaseKey& key, QWidget* owner);
+    TfrmGrafisch(const TwoPhaseKey& key, QWidget* owner, ProgramCaseDocument& document);
 
     void InitVarList() override;
     void CalcPagina() override;
@@ -111,7 +116,7 @@ public:
     [[nodiscard]] int Regime() const { return m_regime; }
     [[nodiscard]] bool Amounts() const { return ToonBedrag == "j"; }
     // The case whose timeline the chart draws: the swept copy a chart button hands over when it starts the window
-    // (its address as the start parameter; it outlives the window), else the open case.
+    // (its address as the start parameter; it outlives the window), else the case record it was handed.
     void Initialiseer(std::intptr_t param) override;
     [[nodiscard]] const TMvarsData& Swept() const;
 
@@ -124,6 +129,7 @@ protected:
     void ShowSetUp() override;
 
 private:
+    const TMvarsData& m_record;
     int m_regime = 1;
     const TMvarsData* m_swept = nullptr;
 };

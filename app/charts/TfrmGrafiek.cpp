@@ -7,7 +7,7 @@
 #include "controls/VynComps.h"
 #include "controls/VynKoppel.h"
 #include "platform/QtText.h"
-#include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ constexpr TickBox kFormBoxes[] = {
 
 } // namespace
 
-TfrmGrafiek::TfrmGrafiek(const TwoPhaseKey& key, QWidget* owner) : TChartDlgForm(key, owner, "Grafiek", true)
+TfrmGrafiek::TfrmGrafiek(const TwoPhaseKey& key, QWidget* owner, ProgramCaseDocument& document)
+    : TChartDlgForm(key, owner, "Grafiek", true), m_document(document)
 {
     setObjectName(QStringLiteral("frmGrafiek"));
     for (int f = 1; f <= kForms; ++f)
@@ -60,7 +61,7 @@ TfrmGrafiek::TfrmGrafiek(const TwoPhaseKey& key, QWidget* owner) : TChartDlgForm
 void TfrmGrafiek::ShowSetUp()
 {
     // The case's own marriage regime first: a community-of-property case opens on that regime.
-    m_regime = Kar1[kar1::Huwelijksregime] == "g" ? 1 : 0;
+    m_regime = m_document.Record().Kar1[kar1::Huwelijksregime] == "g" ? 1 : 0;
     // All seven forms again once per show (not per registration, which a message box repeats).
     for (int f = 1; f <= kForms; ++f)
         ToonVorm[static_cast<std::size_t>(f)] = "j";
@@ -85,17 +86,19 @@ void TfrmGrafiek::btnGrafiekClick(const QObject* sender)
     std::array<bool, kForms + 1> shown{};
     for (int f = 1; f <= kForms; ++f)
         shown[static_cast<std::size_t>(f)] = ToonVorm[static_cast<std::size_t>(f)] == "j";
-    DrawPicture(TestamentChartPicture(m_regime, shown));
+    DrawPicture(TestamentChartPicture(m_document, m_regime, shown));
 }
 
-chartapi::Picture TestamentChartPicture(int regime, const std::array<bool, kForms + 1>& shown)
+chartapi::Picture TestamentChartPicture(ProgramCaseDocument& document, int regime,
+                                        const std::array<bool, kForms + 1>& shown)
 {
-    EnsureChartPoints(Mvars, CurrentCalc());
+    TMvarsData& record = document.Record();
+    EnsureChartPoints(record, document.Context());
     chartapi::Picture picture;
-    const ChartRange range = TestamentFormRange(regime);
+    const ChartRange range = TestamentFormRange(record, regime);
     picture.Vertical = ChartValueAxis(range.Bottom, range.Top);
-    picture.Bottom.Min = static_cast<qreal>(GrafiekMidden - 10);
-    picture.Bottom.Max = static_cast<qreal>(GrafiekMidden + 10) + 0.01;
+    picture.Bottom.Min = static_cast<qreal>(record.GrafiekMidden - 10);
+    picture.Bottom.Max = static_cast<qreal>(record.GrafiekMidden + 10) + 0.01;
     picture.Bottom.TickCount = 11;
     picture.Lines = LinesOf(FormLooks());
     // Points whose amounts passed the limit are left out of their lines and marked on the top edge; the legend
@@ -104,14 +107,14 @@ chartapi::Picture TestamentChartPicture(int regime, const std::array<bool, kForm
     const qreal top = PointsTooLargeHeight(range.Bottom, range.Top);
     for (int f = 1; f <= kForms; ++f) {
         chartapi::Line& line = picture.Lines[f - 1];
-        for (const ChartPoint& p : TestamentFormPoints(regime, f))
+        for (const ChartPoint& p : TestamentFormPoints(record, regime, f))
             line.Points.append(QPointF(static_cast<qreal>(p.X), static_cast<qreal>(p.Y)));
         line.Shown = shown[static_cast<std::size_t>(f)];
         if (line.Shown)
-            for (const Ext x : TestamentFormPointsTooLarge(regime, f))
+            for (const Ext x : TestamentFormPointsTooLarge(record, regime, f))
                 picture.Loose.Points.append(QPointF(static_cast<qreal>(x), top));
     }
-    picture.Title = QtFromCp1252(TestamentFormTitle(regime));
+    picture.Title = QtFromCp1252(TestamentFormTitle(record, regime));
     picture.TitlePoints = 11;
     picture.BottomTitle = QStringLiteral("Aantal jaar na eerste overlijden (dat tweede overlijden plaatsvindt)");
     picture.LeftTitle = QStringLiteral("% van vermogen");

@@ -8,18 +8,19 @@
 #include <array>
 #include <vector>
 
+class ProgramCaseDocument;
 class QObject;
 
 // The testament-forms chart "Grafiek": the total tax as a percentage of the estate of the seven testament forms
 // against the years between the deaths, for one marriage regime at a time. Opened modally by the Testament
-// page; computes nothing itself (the data come from the chart sweep of the testament forms). Tested in
-// tests/app/charts/TestamentChart_test.cpp.
+// page; computes nothing itself (the data come from the chart sweep of the testament forms of the document it is
+// handed). Tested in tests/app/charts/TestamentChart_test.cpp.
 class TfrmGrafiek final : public TChartDlgForm
 {
     Q_OBJECT
 
 public:
-    TfrmGrafiek(const TwoPhaseKey& key, QWidget* owner);
+    TfrmGrafiek(const TwoPhaseKey& key, QWidget* owner, ProgramCaseDocument& document);
 
     void InitVarList() override;
     void CalcPagina() override;
@@ -36,8 +37,10 @@ protected:
     void ShowSetUp() override;
 
 private:
+    ProgramCaseDocument& m_document;
     int m_regime = 0;
 };
 
-// The chart "Grafiek" draws for a regime, with the forms ticked in `shown` ([0] unused).
-[[nodiscard]] chartapi::Picture TestamentChartPicture(int regime, const std::array<bool, kForms + 1>& shown);
+// The chart "Grafiek" draws of the document's case for a regime, with the forms ticked in `shown` ([0] unused).
+[[nodiscard]] chartapi::Picture TestamentChartPicture(ProgramCaseDocument& document, int regime,
+                                                      const std::array<bool, kForms + 1>& shown);

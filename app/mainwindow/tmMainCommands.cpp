@@ -62,14 +62,15 @@ namespace {
 // the pages not entered yet load while the user does nothing: once the window is on the screen and the pages it
 // builds after the start are there, or after some seconds without them, in slices that wait for a second without
 // input and give way to input between them.
-void PrepareWhenIdle(QPointer<TfTmMain> window, QPointer<IdleWork> idle, TProgramPrinting* printing, int turnsLeft)
+void PrepareWhenIdle(QPointer<TfTmMain> window, QPointer<IdleWork> idle, TProgramPrinting* printing,
+                     ProgramCaseDocument* document, int turnsLeft)
 {
-    QTimer::singleShot(20, window, [window, idle, printing, turnsLeft] {
+    QTimer::singleShot(20, window, [window, idle, printing, document, turnsLeft] {
         if (window == nullptr || idle == nullptr || window->MainClosing)
             return;
         const bool shown = window->windowHandle() != nullptr && window->windowHandle()->isExposed();
         if ((!shown || !window->AllPageFormsCreated()) && turnsLeft > 0) {
-            PrepareWhenIdle(window, idle, printing, turnsLeft - 1);
+            PrepareWhenIdle(window, idle, printing, document, turnsLeft - 1);
             return;
         }
         const auto open = [window] { return window != nullptr && !window->MainClosing; };
@@ -85,7 +86,7 @@ void PrepareWhenIdle(QPointer<TfTmMain> window, QPointer<IdleWork> idle, TProgra
         // What the drawing freed stays in the heap: the first chart's window lands in those pages. Given back, the
         // first chart faulted them in anew and took two to three times a later chart; the chart window gives them
         // back a second after it closes, as it does after every chart.
-        for (std::function<void()>& slice : ChartPreparationSlices())
+        for (std::function<void()>& slice : ChartPreparationSlices(*document))
             idle->Add("TfTmMain.PrepareCharts", [open, slice = std::move(slice)] {
                 if (open())
                     slice();
@@ -258,7 +259,7 @@ void TfTmMain::RegisterSubForms()
                     [this](QWidget* parent) {
                         TVynSubForm* page = CreateTestamentPage(parent, m_document);
                         if (auto* testament = dynamic_cast<TfTestament*>(page))
-                            testament->SetGrafiekHandler([this] { ShowTestamentChart(*this); });
+                            testament->SetGrafiekHandler([this] { ShowTestamentChart(*this, m_document); });
                         return page;
                     },
                     m_host, {TestamentTocRecs.begin(), TestamentTocRecs.end()});
@@ -308,7 +309,7 @@ void TfTmMain::StartHetProgramma()
     // The start counts as input: nothing prepares within a second of it.
     auto* idle = new IdleWork(this);
     idle->setObjectName(QStringLiteral("IdleWork"));
-    PrepareWhenIdle(this, idle, &m_printing, 250);
+    PrepareWhenIdle(this, idle, &m_printing, &m_document, 250);
 }
 
 std::string TfTmMain::GetProductKeywords() const

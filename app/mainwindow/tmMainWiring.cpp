@@ -37,7 +37,7 @@ void TfTmMain::CreateAppComponents()
     m_almanak->SetXMLInhoudName("inhoud7.xml");
     // The Scenarios page's chart buttons run their charts over this window.
     SetScenarioChartHandler(
-        [this](std::string_view button) { ShowScenarioChart(*this, m_printing.Builder(), button); });
+        [this](std::string_view button) { ShowScenarioChart(*this, m_document, m_printing.Builder(), button); });
 }
 
 void TfTmMain::Converteren1Click()

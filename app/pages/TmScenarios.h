@@ -22,7 +22,7 @@ extern const std::array<TTocRec, 7> ScenarioTocRecs;
 
 // Opens the chart of a chart button, named "SpecBtn" + its number (1, 2, 3, 4, 6 or 8): runs the sweep of a
 // timeline, sets the chart title and shows the chart modally. The charts' ShowScenarioChart fits:
-//   SetScenarioChartHandler([&main, &report](std::string_view button) { ShowScenarioChart(main, report, button); });
+//   SetScenarioChartHandler([&](std::string_view button) { ShowScenarioChart(main, document, report, button); });
 // Until a handler is installed the chart buttons stay disabled.
 using ScenarioChartHandler = std::function<void(std::string_view button)>;
 // Installs the handler (none: the buttons disabled) and gives back the previous one.

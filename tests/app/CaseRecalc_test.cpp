@@ -88,7 +88,7 @@ TEST_F(CaseRecalcTest, TheChartASaveAndAReportGetEveryChartPoint)
         // The chart.
         std::array<bool, kForms + 1> shown{};
         shown.fill(true);
-        const chartapi::Picture picture = TestamentChartPicture(0, shown);
+        const chartapi::Picture picture = TestamentChartPicture(ProgramDocument(), 0, shown);
         EXPECT_FALSE(ChartPointsPending(Mvars));
         EXPECT_EQ(std::memcmp(&Mvars, expected.get(), sizeof Mvars), 0) << "the case after the chart";
         ASSERT_EQ(picture.Lines.size(), kForms);

@@ -106,7 +106,7 @@ TEST_F(FreshHomeFoldersTest, ExternalEditorAndChartExportCreateTheTextsFolder)
 
     // The chart's "Printen op conclusie" export.
     fs::remove_all(texts);
-    auto* chart = CreateTwoPhase<TfrmStaafDiagramOvl1Ovl2enOvl12>(nullptr);
+    auto* chart = CreateTwoPhase<TfrmStaafDiagramOvl1Ovl2enOvl12>(nullptr, ProgramDocument());
     chart->StartedCorrectly = true;
     chart->InitParam = reinterpret_cast<std::intptr_t>(&ReportBuilder());
     chart->show();

@@ -197,11 +197,11 @@ TEST_F(LookScreensTest, TheChartsOfTheCase)
         DestroyTwoPhase(chart);
         apptest::settle();
     };
-    shoot(CreateTwoPhase<TfrmGrafiek>(main), "testamentvormen");
-    shoot(CreateTwoPhase<TfrmStaafDiagramOvl1>(main), "ovl1");
-    shoot(CreateTwoPhase<TfrmStaafDiagramOvl2>(main), "ovl2");
-    shoot(CreateTwoPhase<TfrmStaafDiagramOvl1Ovl2enOvl12>(main), "conclusie");
-    shoot(CreateTwoPhase<TfrmGrafisch>(main), "tijdlijn");
+    shoot(CreateTwoPhase<TfrmGrafiek>(main, ProgramDocument()), "testamentvormen");
+    shoot(CreateTwoPhase<TfrmStaafDiagramOvl1>(main, ProgramDocument()), "ovl1");
+    shoot(CreateTwoPhase<TfrmStaafDiagramOvl2>(main, ProgramDocument()), "ovl2");
+    shoot(CreateTwoPhase<TfrmStaafDiagramOvl1Ovl2enOvl12>(main, ProgramDocument()), "conclusie");
+    shoot(CreateTwoPhase<TfrmGrafisch>(main, ProgramDocument()), "tijdlijn");
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
 }
 

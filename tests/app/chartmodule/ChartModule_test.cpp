@@ -25,6 +25,7 @@
 #include "tests/casecalc/casefixture.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/ProgramDocumentAccess.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -174,7 +176,11 @@ public:
     template <typename D>
     QImage Draw(QString& title)
     {
-        D* dialog = CreateTwoPhase<D>(nullptr);
+        D* dialog = nullptr;
+        if constexpr (std::is_constructible_v<D, const TwoPhaseKey&, QWidget*, ProgramCaseDocument&>)
+            dialog = CreateTwoPhase<D>(nullptr, document);
+        else
+            dialog = CreateTwoPhase<D>(nullptr);
         dialog->StartedCorrectly = true;
         dialog->show();
         QApplication::setActiveWindow(dialog);
@@ -200,6 +206,8 @@ public:
     FakeMessageBox boxes;
     apptest::RecordingTmMain fakeMain{"case"};
     ScopedMainWindow main{&fakeMain};
+    // The document the charts are handed, on Mvars and the program's context.
+    ProgramCaseDocument& document = ProgramDocument();
 };
 
 using ChartModuleTest = ModuleChartsTest;
@@ -239,14 +247,14 @@ TEST_F(ChartModuleTest, AModuleZeroedInPlaceLeavesTheStartAloneAndTheChartButton
                            nullptr});
     const ScopeExit noHooks([] { SetCheckedPluginHooks({}); });
 
-    PrepareCharts();
+    PrepareCharts(document);
     QCoreApplication::processEvents();
     EXPECT_EQ(boxes.Count(), 0) << "the start says nothing";
     EXPECT_FALSE(libraryLoaded(planted(folder, kChartModuleFile).toStdString()));
     EXPECT_FALSE(libraryLoaded("libQt6Charts"));
 
     for (int click = 1; click <= 2; ++click) {
-        ShowTestamentChart(*mainWindow);
+        ShowTestamentChart(*mainWindow, document);
         ASSERT_EQ(boxes.Count(), click);
         const std::string text = boxes.Texts().back();
         EXPECT_NE(text.find("De grafiek kan niet worden getoond"), std::string::npos) << text;
@@ -254,7 +262,7 @@ TEST_F(ChartModuleTest, AModuleZeroedInPlaceLeavesTheStartAloneAndTheChartButton
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_FALSE(libraryLoaded("libQt6Charts"));
     }
-    PrepareCharts();
+    PrepareCharts(document);
     const std::lock_guard lock(mutex);
     ASSERT_EQ(checks.size(), 1U);
     EXPECT_NE(checks.front(), std::this_thread::get_id());
@@ -276,7 +284,7 @@ TEST_F(ChartModuleTest, AnotherBuildsModuleWithItsOwnDigestIsRefusedAtTheChartBu
     const ScopedChartModuleFolder from(folder.path());
     const auto mainWindow = std::unique_ptr<BareMain, void (*)(BareMain*)>(CreateTwoPhase<BareMain>(),
                                                                            [](BareMain* m) { DestroyTwoPhase(m); });
-    ShowTestamentChart(*mainWindow);
+    ShowTestamentChart(*mainWindow, document);
     ASSERT_EQ(boxes.Count(), 1);
     const std::string text = boxes.Texts().front();
     EXPECT_NE(text.find("De grafiek kan niet worden getoond: het onderdeel Zorpa2022Charts.so naast het programma"),

@@ -54,12 +54,12 @@ TEST_F(ChartDataTest, FormPointsCoverTenYearsEitherSideOfTheMiddleAndFormOneStan
         SCOPED_TRACE(c.middle);
         GrafiekMidden = c.middle;
         Grafiekdata[1][3][21].Percentage = 12.5L;
-        const auto points = TestamentFormPoints(1, 3);
+        const auto points = TestamentFormPoints(Mvars, 1, 3);
         ASSERT_EQ(points.size(), 21u);
         EXPECT_EQ(points.front().X, c.first);
         EXPECT_EQ(points.back().X, c.last);
         EXPECT_EQ(points.back().Y, 12.5L);
-        const auto form1 = TestamentFormPoints(1, 1);
+        const auto form1 = TestamentFormPoints(Mvars, 1, 1);
         EXPECT_EQ(form1.front().X, c.first + 0.01L);
         EXPECT_EQ(form1.back().X, c.last + 0.01L);
     }
@@ -78,19 +78,21 @@ TEST_F(ChartDataTest, FormAxisTopIsTheLargestPercentageRoundedHalfToEvenPlusTwo)
         Grafiekdata[0][7][21].Percentage = c.largest; // a form shown or not counts alike
         Grafiekdata[0][8][1].Percentage = 90; // forms beyond 7 do not count
         Grafiekdata[1][1][1].Percentage = 90; // nor does the other regime
-        EXPECT_EQ(TestamentFormRange(0), (ChartRange{0, c.top}));
+        EXPECT_EQ(TestamentFormRange(Mvars, 0), (ChartRange{0, c.top}));
     }
 }
 
 TEST_F(ChartDataTest, FormTitleNamesTheRegimeAndTheFirstTwentyCharactersOfEachName)
 {
-    EXPECT_EQ(TestamentFormTitle(0), "Totaal te betalen recht: bij huwelijksvoorwaarden");
-    EXPECT_EQ(TestamentFormTitle(1), "Totaal te betalen recht: bij gemeenschap van goederen");
+    EXPECT_EQ(TestamentFormTitle(Mvars, 0), "Totaal te betalen recht: bij huwelijksvoorwaarden");
+    EXPECT_EQ(TestamentFormTitle(Mvars, 1), "Totaal te betalen recht: bij gemeenschap van goederen");
     Str40[str40::NaamOuder1] = "Jan";
     Str40[str40::NaamOuder2] = "Marie-Louise van den Berg-Zonneveld"; // 35 characters
-    EXPECT_EQ(TestamentFormTitle(0), "Totaal te betalen recht: bij huwelijksvoorwaarden: Jan/Marie-Louise van den");
+    EXPECT_EQ(TestamentFormTitle(Mvars, 0),
+              "Totaal te betalen recht: bij huwelijksvoorwaarden: Jan/Marie-Louise van den");
     Str40[str40::NaamOuder1] = "";
-    EXPECT_EQ(TestamentFormTitle(1), "Totaal te betalen recht: bij gemeenschap van goederen/Marie-Louise van den");
+    EXPECT_EQ(TestamentFormTitle(Mvars, 1),
+              "Totaal te betalen recht: bij gemeenschap van goederen/Marie-Louise van den");
 }
 
 // --- Scenario bar charts ---
@@ -108,9 +110,9 @@ TEST_F(ChartDataTest, BarAxisTopIsTheLargestMainValueTimesOnePointOne)
         ScenarioResultaten[8].Ovl1.Erfbelasting = c.largest; // scenario 8 not in use counts too
         ScenarioResultaten[2].Ovl2.ErfbelastingInclSchenk = c.largest;
         ScenarioResultaten[5].Ovl2.TotaalBeideOverlijdens = c.largest;
-        EXPECT_EQ(BarRange(TBarChart::EersteOverlijden), (ChartRange{0, c.top}));
-        EXPECT_EQ(BarRange(TBarChart::TweedeOverlijden), (ChartRange{0, c.top}));
-        EXPECT_EQ(BarRange(TBarChart::Totaal), (ChartRange{0, c.top}));
+        EXPECT_EQ(BarRange(Mvars, TBarChart::EersteOverlijden), (ChartRange{0, c.top}));
+        EXPECT_EQ(BarRange(Mvars, TBarChart::TweedeOverlijden), (ChartRange{0, c.top}));
+        EXPECT_EQ(BarRange(Mvars, TBarChart::Totaal), (ChartRange{0, c.top}));
     }
     EXPECT_EQ(DrawnRange({0, 0}), (ChartRange{0, 1}));
     EXPECT_EQ(DrawnRange({80000, 420000}), (ChartRange{80000, 420000}));
@@ -123,19 +125,19 @@ TEST_F(ChartDataTest, SurvivorBarsOnlyWhileScenarioFiveIsNotShown)
         ScenarioResultaten[s].Ovl1.ErfbelastingLL = 100 * s;
     }
     // Scenario 5 ticked: no survivor's bars at all.
-    auto bars = FirstDeathBars(Flags({1, 2, 5, 6}));
+    auto bars = FirstDeathBars(Mvars, Flags({1, 2, 5, 6}));
     ASSERT_EQ(bars.size(), 4u);
     for (const BarPoint& b : bars)
         EXPECT_FALSE(b.Survivor);
     // Unticked (or not in use, which leaves its box unticked): beside each shown scenario 1..4.
-    bars = FirstDeathBars(Flags({1, 3, 6}));
+    bars = FirstDeathBars(Mvars, Flags({1, 3, 6}));
     const std::vector<BarPoint> expected = {
         {1, 1, 1000, "Scenario 1", false}, {1, 1, 100, "Erfbel LL", true},    {3, 3, 3000, "Scenario 3", false},
         {3, 3, 300, "Erfbel LL", true},    {6, 6, 6000, "Scenario 6", false},
     };
     EXPECT_EQ(bars, expected);
-    EXPECT_TRUE(FirstDeathBars(ScenarioFlags{}).empty());
-    bars = SecondDeathBars(Flags({2, 7}));
+    EXPECT_TRUE(FirstDeathBars(Mvars, ScenarioFlags{}).empty());
+    bars = SecondDeathBars(Mvars, Flags({2, 7}));
     ASSERT_EQ(bars.size(), 2u);
     EXPECT_EQ(bars[1].Label, "Scenario 7");
 }
@@ -144,18 +146,18 @@ TEST_F(ChartDataTest, DeathTitlesNameTheYearAndTheParentWhoDies)
 {
     Str40[str40::NaamOuder1] = "Jan";
     Str40[str40::Berekeningsdatum] = "01012023";
-    EXPECT_EQ(FirstDeathTitle(), "Totaal te betalen belasting bij eerste overlijden in 2023, van Jan");
+    EXPECT_EQ(FirstDeathTitle(Mvars), "Totaal te betalen belasting bij eerste overlijden in 2023, van Jan");
     Str40[str40::Berekeningsdatum] = "";
-    EXPECT_EQ(FirstDeathTitle(), "Totaal te betalen belasting bij eerste overlijden in , van Jan");
+    EXPECT_EQ(FirstDeathTitle(Mvars), "Totaal te betalen belasting bij eerste overlijden in , van Jan");
     Str40[str40::Berekeningsdatum] = "15062022";
-    EXPECT_EQ(FirstDeathTitle(), "Totaal te betalen belasting bij eerste overlijden, van Jan");
-    EXPECT_EQ(SecondDeathTitle(), "Te betalen belasting bij tweede overlijden, van Ouder 2");
+    EXPECT_EQ(FirstDeathTitle(Mvars), "Totaal te betalen belasting bij eerste overlijden, van Jan");
+    EXPECT_EQ(SecondDeathTitle(Mvars), "Te betalen belasting bij tweede overlijden, van Ouder 2");
 
     Str40[str40::NaamOuder1] = "";
     Str40[str40::NaamOuder2] = "Marie";
     Uitgangssituatie.EersteStervende = 1; // parent 2 dies first
-    EXPECT_EQ(SecondDeathTitle(), "Te betalen belasting bij tweede overlijden, van Ouder 1");
-    EXPECT_EQ(FirstDeathTitle(), "Totaal te betalen belasting bij eerste overlijden, van Marie");
+    EXPECT_EQ(SecondDeathTitle(Mvars), "Te betalen belasting bij tweede overlijden, van Ouder 1");
+    EXPECT_EQ(FirstDeathTitle(Mvars), "Totaal te betalen belasting bij eerste overlijden, van Marie");
 }
 
 TEST_F(ChartDataTest, CombinedBarsListTheScenariosInUseWithoutGaps)
@@ -167,9 +169,9 @@ TEST_F(ChartDataTest, CombinedBarsListTheScenariosInUseWithoutGaps)
         ScenarioResultaten[s].Ovl2.ErfbelastingInclSchenk = 20 * s;
         ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens = 30 * s;
     }
-    ScenarioFlags flags = ScenariosInUse();
+    ScenarioFlags flags = ScenariosInUse(Mvars);
     flags[2] = true; // a flag without a scenario in use shows nothing
-    const auto bars = CombinedBars(flags);
+    const auto bars = CombinedBars(Mvars, flags);
     ASSERT_EQ(bars.size(), 3u);
     EXPECT_EQ(bars[0].Label, "Scenario 1");
     EXPECT_EQ(bars[1].Label, "Scenario 3");
@@ -254,14 +256,14 @@ TEST_F(ChartDataTest, TaxWordTurnsToGiftTaxWithAYearlyGiftOfAScenarioInUse)
     Str40[str40::NaamOuder1] = "Jan";
     Str40[str40::NaamOuder2] = "Marie";
     Scenarios[5].JaarSchenkingVoorOvl1 = 5000; // scenario 5 not in use
-    EXPECT_EQ(TaxWord(), "erfbelasting");
-    EXPECT_EQ(TimelineTitle(), "Totaal te betalen erfbelasting: Jan / Marie");
-    EXPECT_EQ(TimelineLeftTitle(true), "Erfbelasting (in euro's)");
+    EXPECT_EQ(TaxWord(Mvars), "erfbelasting");
+    EXPECT_EQ(TimelineTitle(Mvars), "Totaal te betalen erfbelasting: Jan / Marie");
+    EXPECT_EQ(TimelineLeftTitle(Mvars, true), "Erfbelasting (in euro's)");
     Scenarios[2].JaarSchenkingVoorOvl2 = 1;
-    EXPECT_EQ(TaxWord(), "erf-/schenkbelasting");
-    EXPECT_EQ(TimelineTitle(), "Totaal te betalen erf-/schenkbelasting: Jan / Marie");
-    EXPECT_EQ(TimelineLeftTitle(true), "Erf-/schenkbelasting (in euro's)");
-    EXPECT_EQ(TimelineLeftTitle(false), "% van vermogen");
+    EXPECT_EQ(TaxWord(Mvars), "erf-/schenkbelasting");
+    EXPECT_EQ(TimelineTitle(Mvars), "Totaal te betalen erf-/schenkbelasting: Jan / Marie");
+    EXPECT_EQ(TimelineLeftTitle(Mvars, true), "Erf-/schenkbelasting (in euro's)");
+    EXPECT_EQ(TimelineLeftTitle(Mvars, false), "% van vermogen");
 }
 
 TEST_F(ChartDataTest, DeathSplitTitleNamesTheYearOfTheSecondDeathWithAPartner)

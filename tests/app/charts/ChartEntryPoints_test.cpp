@@ -109,7 +109,7 @@ TEST_F(ChartEntryPointsTest, PreparingTheChartsWhileIdleLeavesNothingBehind)
     const std::vector<unsigned char> context = ContextBytes(CurrentCalc());
     const QWidgetList windows = QApplication::topLevelWidgets();
     const qsizetype platformWindows = QGuiApplication::allWindows().size();
-    PrepareCharts();
+    PrepareCharts(document);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windows.size());
@@ -118,7 +118,7 @@ TEST_F(ChartEntryPointsTest, PreparingTheChartsWhileIdleLeavesNothingBehind)
     EXPECT_EQ(std::memcmp(&Mvars, &before, sizeof(TMvarsData)), 0);
     EXPECT_EQ(ContextBytes(CurrentCalc()), context);
     EXPECT_FALSE(DocumentModified);
-    RunAndLook<TfrmGrafiek>([this] { ShowTestamentChart(*main); }, [](TfrmGrafiek&) {});
+    RunAndLook<TfrmGrafiek>([this] { ShowTestamentChart(*main, document); }, [](TfrmGrafiek&) {});
 }
 
 // The window system loads a cursor the first time a window shows it: every cursor a chart window's own widgets
@@ -137,10 +137,11 @@ TEST_F(ChartEntryPointsTest, EveryCursorOfAChartWindowIsOneThePreparationLoads)
         }
         EXPECT_GT(set, 0); // the size grip's at least
     };
-    RunAndLook<TfrmGrafiek>([this] { ShowTestamentChart(*main); }, [&cursors](TfrmGrafiek& d) { cursors(d); });
-    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, reportState, "SpecBtn8"); },
+    RunAndLook<TfrmGrafiek>([this] { ShowTestamentChart(*main, document); },
+                            [&cursors](TfrmGrafiek& d) { cursors(d); });
+    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, document, reportState, "SpecBtn8"); },
                                                 [&cursors](TfrmStaafDiagramOvl1Ovl2enOvl12& d) { cursors(d); });
-    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, reportState, "SpecBtn1"); },
+    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, document, reportState, "SpecBtn1"); },
                              [&cursors](TfrmGrafisch& d) { cursors(d); });
 }
 
@@ -148,25 +149,26 @@ TEST_F(ChartEntryPointsTest, EveryButtonOpensItsChartAndEscLeavesTheCaseAsItWas)
 {
     DocumentModified = false;
     const TMvarsData before = Mvars;
-    RunAndLook<TfrmGrafiek>([this] { ShowTestamentChart(*main); },
+    RunAndLook<TfrmGrafiek>([this] { ShowTestamentChart(*main, document); },
                             [](TfrmGrafiek& d) {
                                 ChartWindowTest::Grab(d, "entry_grafiek");
                                 QTest::mouseClick(d.cbxVorm[4], Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
                                 EXPECT_TRUE(DocumentModified);
                             });
     for (const char* button : {"SpecBtn2", "SpecBtn3"})
-        RunAndLook<TfrmStaafDiagramOvl1>([this, button] { EXPECT_TRUE(ShowScenarioChart(*main, reportState, button)); },
-                                         [](TfrmStaafDiagramOvl1& d) { EXPECT_EQ(Canvas(d).Bars->count(), 4); });
-    RunAndLook<TfrmStaafDiagramOvl2>([this] { ShowScenarioChart(*main, reportState, "SpecBtn6"); },
+        RunAndLook<TfrmStaafDiagramOvl1>(
+            [this, button] { EXPECT_TRUE(ShowScenarioChart(*main, document, reportState, button)); },
+            [](TfrmStaafDiagramOvl1& d) { EXPECT_EQ(Canvas(d).Bars->count(), 4); });
+    RunAndLook<TfrmStaafDiagramOvl2>([this] { ShowScenarioChart(*main, document, reportState, "SpecBtn6"); },
                                      [](TfrmStaafDiagramOvl2& d) { EXPECT_EQ(Canvas(d).Bars->count(), 4); });
-    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, reportState, "SpecBtn8"); },
+    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, document, reportState, "SpecBtn8"); },
                                                 [](TfrmStaafDiagramOvl1Ovl2enOvl12& d) {
                                                     EXPECT_EQ(Canvas(d).Sets[2]->count(), 4);
                                                     EXPECT_EQ(GrafiekTitel, kConclusionAxisTitle);
                                                 });
     EXPECT_FALSE(DocumentModified);
     EXPECT_EQ(std::memcmp(&before.ScenarioResultaten, &Mvars.ScenarioResultaten, sizeof before.ScenarioResultaten), 0);
-    EXPECT_FALSE(ShowScenarioChart(*main, reportState, "SpecBtn5"));
+    EXPECT_FALSE(ShowScenarioChart(*main, document, reportState, "SpecBtn5"));
 }
 
 TEST_F(ChartEntryPointsTest, TimelinesSweepSetTheirTitleAndLeaveTheScenarioResults)
@@ -177,11 +179,12 @@ TEST_F(ChartEntryPointsTest, TimelinesSweepSetTheirTitleAndLeaveTheScenarioResul
         for (int i = 0; i < Canvas(d).Sets[2]->count(); ++i)
             conclusion.push_back(static_cast<std::int32_t>(Canvas(d).Sets[2]->at(i)));
     };
-    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, reportState, "SpecBtn8"); }, totals);
+    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, document, reportState, "SpecBtn8"); },
+                                                totals);
     const std::vector<std::int32_t> alone = conclusion;
     ASSERT_EQ(alone.size(), 4u);
 
-    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, reportState, "SpecBtn4"); },
+    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, document, reportState, "SpecBtn4"); },
                              [](TfrmGrafisch& d) {
                                  ChartWindowTest::Grab(d, "entry_tijdlijn1");
                                  EXPECT_EQ(GrafiekTitel.str().rfind("Aantal jaar na 2022 van eerste overlijden (bij "
@@ -190,14 +193,15 @@ TEST_F(ChartEntryPointsTest, TimelinesSweepSetTheirTitleAndLeaveTheScenarioResul
                                            0u);
                                  EXPECT_GT(Canvas(d).Lines()[0]->count(), 1);
                              });
-    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, reportState, "SpecBtn1"); },
+    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, document, reportState, "SpecBtn1"); },
                              [](TfrmGrafisch& d) {
                                  EXPECT_EQ(GrafiekTitel, kYearsBetweenAxisTitle);
                                  EXPECT_EQ(Canvas(d).Lines()[0]->count(), 40);
                                  EXPECT_EQ(d.ChartTitle(),
                                            QStringLiteral("Totaal te betalen erf-/schenkbelasting: Jan / Marie"));
                              });
-    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, reportState, "SpecBtn8"); }, totals);
+    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, document, reportState, "SpecBtn8"); },
+                                                totals);
     EXPECT_EQ(conclusion, alone);
 }
 
@@ -208,7 +212,7 @@ TEST_F(ChartEntryPointsTest, TheConclusionChartRecordsItsExportInTheReportStateI
     const testsupport::TempDir texts;
     const std::string folder = texts.path().string() + "/";
     reportState.TextsFolder = folder;
-    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, reportState, "SpecBtn8"); },
+    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, document, reportState, "SpecBtn8"); },
                                                 [](TfrmStaafDiagramOvl1Ovl2enOvl12& d) {
                                                     ChartWindowTest::Click(d.chkBoxPrinten);
                                                     ChartWindowTest::Click(d.spbSluiten);
@@ -235,7 +239,7 @@ TEST_F(ChartEntryPointsTest, ASweepLeavesTheCaseAndTheProgramContextAsTheyWere)
         else
             CaseCalc{*expected, *own}.SweepYearsBetweenDeaths();
         RunAndLook<TfrmGrafisch>(
-            [this, button] { ShowScenarioChart(*main, reportState, button); },
+            [this, button] { ShowScenarioChart(*main, document, reportState, button); },
             [&expected](TfrmGrafisch& d) {
                 EXPECT_EQ(std::memcmp(&d.Swept().Tijdlijn, &expected->Tijdlijn, sizeof expected->Tijdlijn), 0);
                 for (int s = 1; s <= kScenarios; ++s) {
@@ -258,7 +262,7 @@ TEST_F(ChartEntryPointsTest, TheTimelineOfOneDeathNamesOneDeathAndNoRegime)
     Str40[str40::GebDatumOuder2] = "";
     Str40[str40::GeslachtOuder2] = "";
     ProgramCase().CalcScenarios();
-    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, reportState, "SpecBtn4"); },
+    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, document, reportState, "SpecBtn4"); },
                              [](TfrmGrafisch& d) {
                                  EXPECT_EQ(d.windowTitle(),
                                            QStringLiteral("Belasting na overlijden in de loop van de tijd"));
@@ -266,7 +270,7 @@ TEST_F(ChartEntryPointsTest, TheTimelineOfOneDeathNamesOneDeathAndNoRegime)
                                  EXPECT_FALSE(d.spbGemVanGoed->isVisible());
                              });
     LoadCase();
-    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, reportState, "SpecBtn4"); },
+    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, document, reportState, "SpecBtn4"); },
                              [](TfrmGrafisch& d) {
                                  EXPECT_EQ(d.windowTitle(),
                                            QStringLiteral("Belasting na twee overlijdens in de loop van de tijd"));

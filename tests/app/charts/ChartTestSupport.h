@@ -13,6 +13,7 @@
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/ProgramDocumentAccess.h"
 
 #include <QAbstractSeries>
 #include <QApplication>
@@ -38,11 +39,11 @@ inline ChartCanvas& Canvas(const TChartDlgForm& d) { return *qobject_cast<ChartC
 class ChartWindowTest : public CaseTest
 {
 protected:
-    // Shows the window and activates it, as a modal start with `param` does.
+    // Shows the window, handed the test's document, and activates it, as a modal start with `param` does.
     template <typename D>
     D* Open(std::intptr_t param = 0)
     {
-        D* dialog = CreateTwoPhase<D>(nullptr);
+        D* dialog = CreateTwoPhase<D>(nullptr, document);
         dialog->StartedCorrectly = true;
         dialog->InitParam = param;
         dialog->show();
@@ -102,6 +103,8 @@ protected:
     ScopedMainWindow main{&fakeMain};
     // The report's state a chart records its export for the conclusions report in, as the program's printing has.
     TReportBuilderState reportState;
+    // The document the charts are handed, on Mvars and the program's context.
+    ProgramCaseDocument& document = ProgramDocument();
     [[nodiscard]] std::intptr_t ReportParam() { return reinterpret_cast<std::intptr_t>(&reportState); }
 };
 

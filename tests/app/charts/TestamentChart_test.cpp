@@ -88,7 +88,7 @@ TEST_F(TestamentChartTest, ThePreparedTextsHoldEveryCharacterTheWindowDrawsInIts
         canvas.resize(900, 560);
         std::array<bool, kForms + 1> shown{};
         shown.fill(true);
-        canvas.Draw(TestamentChartPicture(0, shown));
+        canvas.Draw(TestamentChartPicture(document, 0, shown));
         TextRecorder recorder(canvas.size());
         QPainter painter(&recorder);
         canvas.DrawTexts(painter);

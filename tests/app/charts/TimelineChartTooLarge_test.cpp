@@ -180,7 +180,7 @@ TEST_F(LargeEstateTimelineTest, TheButtonsTimelineOpensWithThePointsPastTheLimit
         (void)Grab(*d, "tijdlijn_groot_vermogen");
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    EXPECT_TRUE(ShowScenarioChart(*main, reportState, "SpecBtn1"));
+    EXPECT_TRUE(ShowScenarioChart(*main, document, reportState, "SpecBtn1"));
     EXPECT_TRUE(seen);
     // The page's figures at the case's own years are untouched.
     EXPECT_EQ(std::memcmp(&before->ScenarioResultaten, &Mvars.ScenarioResultaten, sizeof before->ScenarioResultaten),
