@@ -254,6 +254,52 @@ TEST_F(ChartEntryPointsTest, ASweepLeavesTheCaseAndTheProgramContextAsTheyWere)
     }
 }
 
+// Every chart draws the case of the document it is handed, not the program's: here a document of its own on another
+// couple with two scenarios in use, beside the program's case of four. The program's case and context keep every
+// byte, and so does the handed document's context (the timeline sweeps a copy).
+TEST_F(ChartEntryPointsTest, EveryChartDrawsTheCaseOfTheDocumentItIsHanded)
+{
+    const auto record = std::make_unique<TMvarsData>(Mvars);
+    record->Str40[str40::NaamOuder1] = "Piet";
+    record->Str40[str40::NaamOuder2] = "Anna";
+    record->Scenarios[3].TestamentCode = 0;
+    record->Scenarios[4].TestamentCode = 0;
+    const auto context = std::make_unique<CalcContext>(CurrentCalc());
+    ProgramCaseDocument own(*record, *context);
+    const auto program = std::make_unique<TMvarsData>(Mvars);
+    const auto programContext = ContextBytes(CurrentCalc());
+    const auto ownContext = ContextBytes(*context);
+    ASSERT_NE(FirstDeathTitle(*record), FirstDeathTitle(Mvars));
+
+    RunAndLook<TfrmGrafiek>([this, &own] { ShowTestamentChart(*main, own); },
+                            [&record](TfrmGrafiek& d) {
+                                EXPECT_EQ(d.ChartTitle().toStdString(), TestamentFormTitle(*record, d.Regime()));
+                            });
+    RunAndLook<TfrmStaafDiagramOvl1>([this, &own] { ShowScenarioChart(*main, own, reportState, "SpecBtn2"); },
+                                     [&record](TfrmStaafDiagramOvl1& d) {
+                                         EXPECT_EQ(d.ChartTitle().toStdString(), FirstDeathTitle(*record));
+                                         EXPECT_EQ(Canvas(d).Bars->count(), 2);
+                                     });
+    RunAndLook<TfrmStaafDiagramOvl2>([this, &own] { ShowScenarioChart(*main, own, reportState, "SpecBtn6"); },
+                                     [&record](TfrmStaafDiagramOvl2& d) {
+                                         EXPECT_EQ(d.ChartTitle().toStdString(), SecondDeathTitle(*record));
+                                         EXPECT_EQ(Canvas(d).Bars->count(), 2);
+                                     });
+    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>(
+        [this, &own] { ShowScenarioChart(*main, own, reportState, "SpecBtn8"); },
+        [](TfrmStaafDiagramOvl1Ovl2enOvl12& d) { EXPECT_EQ(Canvas(d).Sets[2]->count(), 2); });
+    RunAndLook<TfrmGrafisch>([this, &own] { ShowScenarioChart(*main, own, reportState, "SpecBtn1"); },
+                             [&record](TfrmGrafisch& d) {
+                                 EXPECT_EQ(d.ChartTitle().toStdString(), TimelineTitle(*record));
+                                 EXPECT_TRUE(d.cbxScenario[2]->isVisible());
+                                 EXPECT_FALSE(d.cbxScenario[3]->isVisible());
+                                 EXPECT_EQ(std::string(d.Swept().Str40[str40::NaamOuder1].view()), "Piet");
+                             });
+    EXPECT_EQ(std::memcmp(&Mvars, program.get(), sizeof(TMvarsData)), 0);
+    EXPECT_TRUE(ContextBytes(CurrentCalc()) == programContext);
+    EXPECT_TRUE(ContextBytes(*context) == ownContext);
+}
+
 // A parent alone: the timeline names one death and offers no marital property regime to choose; with a partner
 // both are back.
 TEST_F(ChartEntryPointsTest, TheTimelineOfOneDeathNamesOneDeathAndNoRegime)
