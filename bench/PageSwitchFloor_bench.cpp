@@ -3,8 +3,8 @@
 // (Bezit, Personalia, Testament, Scenarios) is visited once by the program, which builds and fills it. Then the
 // switches between those pages, after pauses of 0-300 ms as a user makes, alternate in blocks between the program
 // (StartSubForm, as the day's work) and the floor, which hides the page form on screen, turns the target form's
-// notebook to the page (setCurrentIndex) and shows the form: no pass, no tab strip, contents or window look
-// rebuilt. Everything on screen is redrawn alike: what the program's switch from one page to the other repainted
+// notebook to the page (setCurrentIndex), shows the form and gives the focus to the control the program gives it:
+// no pass, no tab strip, contents or window look rebuilt. Everything on screen is redrawn alike: what the program's switch from one page to the other repainted
 // outside the page forms (the tab strip, the contents tree, the page buttons; each widget's region as the program
 // painted it, recorded once for every pair of pages before the timed switches) is asked to repaint in the floor's
 // switch too. Prints the load before and after and, for each, the wall and CPU milliseconds of a switch (median,
@@ -65,11 +65,13 @@ double SystemCpuMs()
     return static_cast<double>(usage.ru_stime.tv_sec) * 1e3 + static_cast<double>(usage.ru_stime.tv_usec) / 1e3;
 }
 
-// A page as the program filled it: its form and the notebook page that shows it.
+// A page as the program filled it: its form, the notebook page that shows it and the control the program gives the
+// focus when it comes.
 struct ReadyPage
 {
     QPointer<TVynSubForm> form;
     int notebookIndex = -1;
+    QPointer<QWidget> focus;
 };
 
 using Repaints = std::vector<std::pair<QPointer<QWidget>, QRegion>>;
@@ -140,8 +142,8 @@ void Timed(Timing& into, const std::function<void()>& step)
     Timed(into, [&] { main.StartSubForm(kind.form, kind.page, -1); });
 }
 
-// The floor: the page form on screen hidden, the ready one turned to its page and shown, and what the program's
-// switch repainted around the pages asked to repaint.
+// The floor: the page form on screen hidden, the ready one turned to its page and shown with the focus where the
+// program puts it, and what the program's switch repainted around the pages asked to repaint.
 [[gnu::noinline]] void ShowReadyPage(Timing& into, TVynSubForm*& shown, const ReadyPage& page, const Repaints& repaints)
 {
     Timed(into, [&] {
@@ -149,6 +151,8 @@ void Timed(Timing& into, const std::function<void()>& step)
             shown->hide();
         page.form->Notebook->setCurrentIndex(page.notebookIndex);
         page.form->show();
+        if (page.focus)
+            page.focus->setFocus(Qt::OtherFocusReason);
         shown = page.form;
         for (const auto& [widget, region] : repaints)
             if (widget)
@@ -248,6 +252,7 @@ int main(int argc, char** argv)
                 main->StartSubForm(toKind.form, toKind.page, -1);
                 Settle();
                 repaints[{from, to}] = std::move(recorder.painted);
+                ready[static_cast<std::size_t>(to)].focus = QApplication::focusWidget();
                 page = to;
             }
     std::printf("the program's switch repaints around the pages:");
