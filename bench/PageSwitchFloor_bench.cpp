@@ -233,7 +233,7 @@ int main(int argc, char** argv)
         TVynSubForm* form = main->CurrentPageForm();
         if (form == nullptr || form->Notebook == nullptr)
             return 1;
-        ready.push_back({form, form->Notebook->currentIndex()});
+        ready.push_back({form, form->Notebook->currentIndex(), nullptr});
     }
     // What the program's switch repaints around the pages, for every pair of pages, recorded on a switch that is
     // not the first to either.
