@@ -1,45 +1,36 @@
-// What a page switch costs in the program against what it costs in plain Qt widgets showing the same pages: the
-// floor under the program's switch on this machine and display. The realistic case is opened in the main window as
-// main() builds it; each of the day's four pages (Bezit, Personalia, Testament, Scenarios) is then copied into
-// stock Qt widgets at the same places, with the same texts, fonts and palettes (labels as QLabel, edits, combo and
-// check boxes, radio and push buttons as their Qt classes, the tab strip as a QTabBar, a grid as one widget drawing
-// its cells' texts, any other drawing as a copy of its pixels), on a stacked widget over a picture of the rest of
-// the window. Switches between the pages, after pauses of 0-300 ms as a user makes, alternate in blocks between the
-// program (StartSubForm, as the day's work) and the copy (setCurrentIndex), one window shown at a time. Prints the
-// load before and after and, per window, the wall and CPU milliseconds of a switch (median, 99th percentile, max)
-// and its mean CPU in the kernel, each from the call until the window has painted and nothing is left to do. Run
-// it under bench/with_load.sh for the figures at a load.
+// What a page switch costs in the program against its floor: the program's own pages, built and filled once, only
+// shown. The realistic case is opened in the main window as main() builds it and each of the day's four pages
+// (Bezit, Personalia, Testament, Scenarios) is visited once by the program, which builds and fills it. Then the
+// switches between those pages, after pauses of 0-300 ms as a user makes, alternate in blocks between the program
+// (StartSubForm, as the day's work) and the floor, which hides the page form on screen, turns the target form's
+// notebook to the page (setCurrentIndex), shows the form and gives the focus to the control the program gives it:
+// no pass, no tab strip, contents or window look rebuilt. Everything on screen is redrawn alike: what the program's switch from one page to the other repainted
+// outside the page forms (the tab strip, the contents tree, the page buttons; each widget's region as the program
+// painted it, recorded once for every pair of pages before the timed switches) is asked to repaint in the floor's
+// switch too. Prints the load before and after and, for each, the wall and CPU milliseconds of a switch (median,
+// 99th percentile, max) and its mean CPU in the kernel, each from the call until the window has painted and
+// nothing is left to do; then the program's CPU against the floor's (goal: at most 1,1x). Run it under
+// bench/with_load.sh for the figures at a load.
 //
-//   PageSwitchFloor_bench [switches per window, default 200] [--seed=N] [--pictures=FOLDER]
+//   PageSwitchFloor_bench [switches of each, default 200] [--seed=N] [--pictures=FOLDER]
 //
-// With --pictures, each page of the program and of its copy is saved there as a PNG, to see that they match.
+// With --pictures, each page as the program shows it and as the floor shows it is saved there as a PNG, to see
+// that they match.
 
 #include "app/mainwindow/tmMain.h"
 #include "bench/Figures.h"
 #include "bench/ProgramSession.h"
 #include "bench/WindowEdits.h"
-#include "controls/KolSGrid32.h"
-#include "framework/NbTabset.h"
-#include "platform/QtText.h"
+#include "framework/VynSubForm.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QElapsedTimer>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
+#include <QEvent>
 #include <QMainWindow>
-#include <QPainter>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QStackedWidget>
-#include <QTabBar>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QRegion>
 #include <QTemporaryDir>
-#include <QToolButton>
 
 #include <sys/resource.h>
 
@@ -52,6 +43,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace benchedits;
@@ -73,170 +65,56 @@ double SystemCpuMs()
     return static_cast<double>(usage.ru_stime.tv_sec) * 1e3 + static_cast<double>(usage.ru_stime.tv_usec) / 1e3;
 }
 
-// A grid as the least a widget must do to show it: its background, its lines and each visible cell's text.
-class PlainGrid final : public QWidget
+// A page as the program filled it: its form, the notebook page that shows it and the control the program gives the
+// focus when it comes.
+struct ReadyPage
+{
+    QPointer<TVynSubForm> form;
+    int notebookIndex = -1;
+    QPointer<QWidget> focus;
+};
+
+using Repaints = std::vector<std::pair<QPointer<QWidget>, QRegion>>;
+
+// The widgets outside the page forms that a switch of the program painted, each with the region it painted. The
+// page forms and what holds them are left out: hiding one form and showing the other paints them alike in both.
+class PaintRecorder final : public QObject
 {
 public:
-    PlainGrid(TKolomGrid& grid, QWidget* parent) : QWidget(parent)
+    explicit PaintRecorder(QWidget& window) : m_window(window) { qApp->installEventFilter(this); }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+    PaintRecorder(const PaintRecorder&) = delete;
+    PaintRecorder& operator=(const PaintRecorder&) = delete;
+    Repaints painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        setAutoFillBackground(true);
-        int y = grid.viewport()->y();
-        for (int r = 0; r < grid.RowCount() && y < grid.height(); ++r) {
-            int x = grid.viewport()->x();
-            for (int c = 0; c < grid.ColCount() && x < grid.width(); ++c) {
-                const QRect cell(x, y, grid.ColWidth(c), grid.RowHeight(r));
-                m_cells.push_back({cell, QtFromCp1252(grid.Cells(c, r)), r < grid.FixedRows() || c < grid.FixedCols()});
-                x += grid.ColWidth(c) + 1;
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->window() != &m_window || OnOrHoldingAPage(*widget))
+            return false;
+        const QRegion region = static_cast<QPaintEvent*>(event)->region();
+        for (auto& [w, r] : painted)
+            if (w == widget) {
+                r += region;
+                return false;
             }
-            y += grid.RowHeight(r) + 1;
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        for (const Cell& cell : m_cells) {
-            if (cell.fixed)
-                painter.fillRect(cell.rect, palette().button());
-            painter.setPen(palette().mid().color());
-            painter.drawRect(cell.rect);
-            painter.setPen(palette().text().color());
-            painter.drawText(cell.rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignRight, cell.text);
-        }
+        painted.emplace_back(widget, region);
+        return false;
     }
 
 private:
-    struct Cell
+    static bool OnOrHoldingAPage(QWidget& widget)
     {
-        QRect rect;
-        QString text;
-        bool fixed = false;
-    };
-    std::vector<Cell> m_cells;
-};
-
-// Drawing this copy does not know: its pixels as they were, blitted, the least a widget can do (a QLabel with the
-// pixmap would add the style's pass).
-class Picture final : public QWidget
-{
-public:
-    Picture(QPixmap pixmap, QWidget* parent) : QWidget(parent), m_pixmap(std::move(pixmap)) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(0, 0, m_pixmap); }
-
-private:
-    QPixmap m_pixmap;
-};
-
-std::map<std::string, int> s_made;
-
-// A stock Qt copy of `from` (and what it holds) under `parent`, at its place.
-QWidget* PlainCopy(QWidget& from, QWidget* parent)
-{
-    QWidget* to = nullptr;
-    bool children = false;
-    if (auto* grid = dynamic_cast<TKolomGrid*>(&from)) {
-        to = new PlainGrid(*grid, parent);
-        ++s_made["grid"];
-    } else if (auto* strip = dynamic_cast<TNbTabset*>(&from)) {
-        auto* bar = new QTabBar(parent);
-        for (int i = 0; i < strip->TabCount(); ++i)
-            bar->addTab(QtFromCp1252(strip->TabText(i)));
-        bar->setCurrentIndex(strip->TabIndex());
-        to = bar;
-        ++s_made["tab strip"];
-    } else if (auto* label = qobject_cast<QLabel*>(&from)) {
-        auto* copy = new QLabel(parent);
-        copy->setTextFormat(Qt::PlainText);
-        copy->setText(label->text());
-        copy->setAlignment(label->alignment());
-        copy->setWordWrap(label->wordWrap());
-        copy->setFrameStyle(label->frameStyle());
-        copy->setMargin(label->margin());
-        copy->setIndent(label->indent());
-        to = copy;
-        ++s_made["label"];
-    } else if (auto* edit = qobject_cast<QLineEdit*>(&from)) {
-        auto* copy = new QLineEdit(edit->text(), parent);
-        copy->setAlignment(edit->alignment());
-        copy->setFrame(edit->hasFrame());
-        to = copy;
-        ++s_made["line edit"];
-    } else if (auto* combo = qobject_cast<QComboBox*>(&from)) {
-        auto* copy = new QComboBox(parent);
-        copy->addItem(combo->currentText());
-        to = copy;
-        ++s_made["combo box"];
-    } else if (auto* check = qobject_cast<QCheckBox*>(&from)) {
-        auto* copy = new QCheckBox(check->text(), parent);
-        copy->setChecked(check->isChecked());
-        to = copy;
-        ++s_made["check box"];
-    } else if (auto* radio = qobject_cast<QRadioButton*>(&from)) {
-        auto* copy = new QRadioButton(radio->text(), parent);
-        copy->setAutoExclusive(false);
-        copy->setChecked(radio->isChecked());
-        to = copy;
-        ++s_made["radio button"];
-    } else if (auto* tool = qobject_cast<QToolButton*>(&from)) {
-        auto* copy = new QToolButton(parent);
-        copy->setText(tool->text());
-        copy->setIcon(tool->icon());
-        copy->setAutoRaise(tool->autoRaise());
-        to = copy;
-        ++s_made["tool button"];
-    } else if (auto* push = qobject_cast<QPushButton*>(&from)) {
-        auto* copy = new QPushButton(push->icon(), push->text(), parent);
-        copy->setFlat(push->isFlat());
-        to = copy;
-        ++s_made["push button"];
-    } else if (auto* spin = qobject_cast<QSpinBox*>(&from)) {
-        auto* copy = new QSpinBox(parent);
-        copy->setRange(spin->minimum(), spin->maximum());
-        copy->setValue(spin->value());
-        to = copy;
-        ++s_made["spin box"];
-    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(&from)) {
-        to = new QPlainTextEdit(memo->toPlainText(), parent);
-        ++s_made["memo"];
-    } else if (auto* list = qobject_cast<QListWidget*>(&from)) {
-        auto* copy = new QListWidget(parent);
-        for (int i = 0; i < list->count(); ++i)
-            copy->addItem(list->item(i)->text());
-        to = copy;
-        ++s_made["list"];
-    } else if (auto* group = qobject_cast<QGroupBox*>(&from)) {
-        to = new QGroupBox(group->title(), parent);
-        children = true;
-        ++s_made["group box"];
-    } else if (from.metaObject() == &QWidget::staticMetaObject || qobject_cast<QStackedWidget*>(&from) != nullptr ||
-               (qobject_cast<QFrame*>(&from) != nullptr && qobject_cast<QAbstractScrollArea*>(&from) == nullptr)) {
-        auto* frame = new QFrame(parent);
-        if (auto* f = qobject_cast<QFrame*>(&from))
-            frame->setFrameStyle(f->frameStyle());
-        to = frame;
-        children = true;
-        ++s_made["container"];
-    } else {
-        to = new Picture(from.grab(), parent);
-        ++s_made[std::string("picture of ") + from.metaObject()->className()];
+        for (QWidget* w = &widget; w != nullptr; w = w->parentWidget())
+            if (dynamic_cast<TVynSubForm*>(w) != nullptr)
+                return true;
+        return widget.findChild<TVynSubForm*>() != nullptr;
     }
-    to->setGeometry(from.geometry());
-    to->setFont(from.font());
-    to->setPalette(from.palette());
-    to->setAutoFillBackground(from.autoFillBackground());
-    to->setEnabled(from.isEnabled());
-    if (children) {
-        for (QObject* child : from.children()) {
-            auto* w = qobject_cast<QWidget*>(child);
-            if (w != nullptr && !w->isWindow() && !w->isHidden())
-                PlainCopy(*w, to);
-        }
-    }
-    return to;
-}
+    QWidget& m_window;
+};
 
 struct Timing
 {
@@ -264,9 +142,37 @@ void Timed(Timing& into, const std::function<void()>& step)
     Timed(into, [&] { main.StartSubForm(kind.form, kind.page, -1); });
 }
 
-[[gnu::noinline]] void SwitchInCopy(Timing& into, QStackedWidget& pages, int page)
+// The floor: the page form on screen hidden, the ready one turned to its page and shown with the focus where the
+// program puts it, and what the program's switch repainted around the pages asked to repaint.
+[[gnu::noinline]] void ShowReadyPage(Timing& into, TVynSubForm*& shown, const ReadyPage& page, const Repaints& repaints)
 {
-    Timed(into, [&] { pages.setCurrentIndex(page); });
+    Timed(into, [&] {
+        if (shown != page.form && shown != nullptr)
+            shown->hide();
+        page.form->Notebook->setCurrentIndex(page.notebookIndex);
+        page.form->show();
+        if (page.focus)
+            page.focus->setFocus(Qt::OtherFocusReason);
+        shown = page.form;
+        for (const auto& [widget, region] : repaints)
+            if (widget)
+                widget->update(region);
+    });
+}
+
+// The program's page forms as the program itself left them: after the floor's switches its current form shows again
+// on its own page (untimed).
+void BackToProgram(TfTmMain& main, TVynSubForm*& shown)
+{
+    TVynSubForm* current = main.CurrentPageForm();
+    if (shown != nullptr && shown != current)
+        shown->hide();
+    if (current != nullptr) {
+        current->ShowNotebookPage();
+        current->show();
+    }
+    shown = current;
+    Settle();
 }
 
 void Print(const char* what, Timing& t)
@@ -280,14 +186,12 @@ void Print(const char* what, Timing& t)
                 Percentile(t.cpu, 0.99), t.system / n, t.wall.size());
 }
 
-// Shows `window` alone, where the other was, and lets it settle.
-void ShowAlone(QWidget& window, QWidget& other)
+double Mean(const std::vector<double>& values)
 {
-    other.hide();
-    window.show();
-    window.raise();
-    window.activateWindow();
-    Idle(400);
+    double sum = 0;
+    for (const double v : values)
+        sum += v;
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
 }
 
 } // namespace
@@ -320,74 +224,108 @@ int main(int argc, char** argv)
     OpenSampleCaseFile(*main, texts);
     Settle();
 
-    // The copy: the window as it looks on the first page, with the pages stacked where the page forms lie.
+    // Each page built and filled by the program once: the floor shows these.
     const std::vector<Kind> kinds = Kinds();
-    QWidget plain;
-    plain.resize(window->size());
-    QLabel* rest = nullptr;
-    QStackedWidget* pages = nullptr;
+    std::vector<ReadyPage> ready;
     for (const Kind& kind : kinds) {
         main->StartSubForm(kind.form, kind.page, -1);
         Idle(300);
         TVynSubForm* form = main->CurrentPageForm();
-        if (form == nullptr)
+        if (form == nullptr || form->Notebook == nullptr)
             return 1;
-        const QRect place(form->mapTo(window.get(), QPoint(0, 0)), form->size());
-        if (rest == nullptr) {
-            rest = new QLabel(&plain);
-            rest->setPixmap(window->grab());
-            rest->setGeometry(QRect(QPoint(0, 0), window->size()));
-            pages = new QStackedWidget(&plain);
-            pages->setGeometry(place);
-        }
-        auto* page = new QWidget;
-        page->setAutoFillBackground(form->autoFillBackground());
-        page->setPalette(form->palette());
-        page->setFont(form->font());
-        for (QObject* child : form->children()) {
-            auto* w = qobject_cast<QWidget*>(child);
-            if (w != nullptr && !w->isWindow() && !w->isHidden())
-                PlainCopy(*w, page);
-        }
-        pages->addWidget(page);
-        if (!pictures.isEmpty()) {
-            const QString name = QString::fromStdString(kind.form);
-            window->grab().save(pictures + QStringLiteral("/program-") + name + QStringLiteral(".png"));
-            pages->setCurrentWidget(page);
-            plain.grab().save(pictures + QStringLiteral("/copy-") + name + QStringLiteral(".png"));
-        }
+        ready.push_back({form, form->Notebook->currentIndex(), nullptr});
     }
-    std::printf("the copy is made of:");
-    for (const auto& [what, n] : s_made)
-        std::printf(" %d %s;", n, what.c_str());
+    // What the program's switch repaints around the pages, for every pair of pages, recorded on a switch that is
+    // not the first to either.
+    std::map<std::pair<int, int>, Repaints> repaints;
+    int page = static_cast<int>(kinds.size()) - 1;
+    for (int round = 0; round < 2; ++round)
+        for (int from = 0; from < static_cast<int>(kinds.size()); ++from)
+            for (int to = 0; to < static_cast<int>(kinds.size()); ++to) {
+                if (from == to)
+                    continue;
+                const auto& fromKind = kinds[static_cast<std::size_t>(from)];
+                const auto& toKind = kinds[static_cast<std::size_t>(to)];
+                main->StartSubForm(fromKind.form, fromKind.page, -1);
+                Idle(100);
+                PaintRecorder recorder(*window);
+                main->StartSubForm(toKind.form, toKind.page, -1);
+                Settle();
+                repaints[{from, to}] = std::move(recorder.painted);
+                ready[static_cast<std::size_t>(to)].focus = QApplication::focusWidget();
+                page = to;
+            }
+    std::printf("the program's switch repaints around the pages:");
+    std::map<std::string, int> names;
+    for (const auto& [pair, painted] : repaints)
+        for (const auto& [widget, region] : painted)
+            if (widget)
+                ++names[widget->metaObject()->className() + std::string(" ") + widget->objectName().toStdString()];
+    for (const auto& [name, n] : names)
+        std::printf(" %s (%d of %zu);", name.c_str(), n, repaints.size());
     std::printf("\n");
-    plain.move(window->pos());
+
+    TVynSubForm* shown = main->CurrentPageForm();
+    if (!pictures.isEmpty()) {
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            const QString name = QString::fromStdString(kinds[k].form);
+            main->StartSubForm(kinds[k].form, kinds[k].page, -1);
+            Idle(200);
+            window->grab().save(pictures + QStringLiteral("/program-") + name + QStringLiteral(".png"));
+            const std::size_t other = (k + 1) % kinds.size();
+            main->StartSubForm(kinds[other].form, kinds[other].page, -1);
+            Idle(200);
+            shown = main->CurrentPageForm();
+            Timing unused;
+            ShowReadyPage(unused, shown, ready[k], repaints[{static_cast<int>(other), static_cast<int>(k)}]);
+            Idle(200);
+            window->grab().save(pictures + QStringLiteral("/floor-") + name + QStringLiteral(".png"));
+            BackToProgram(*main, shown);
+        }
+        for (std::size_t k = 0; k < kinds.size(); ++k)
+            if (main->CurrentPageForm() == ready[k].form)
+                page = static_cast<int>(k);
+    }
 
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> pause(0, 300);
     Timing programSwitches;
-    Timing copySwitches;
+    Timing floorSwitches;
     constexpr int kBlock = 10;
-    int page = 0;
     for (int done = 0; done < switches; done += kBlock) {
         for (const bool inProgram : {true, false}) {
             if (inProgram)
-                ShowAlone(*window, plain);
-            else
-                ShowAlone(plain, *window);
+                BackToProgram(*main, shown);
+            Idle(400);
             for (int i = 0; i < kBlock; ++i) {
                 Idle(pause(random));
+                const int from = page;
                 page = (page + 1 + static_cast<int>(random() % (kinds.size() - 1))) % static_cast<int>(kinds.size());
-                const Kind& kind = kinds[static_cast<std::size_t>(page)];
                 if (inProgram)
-                    SwitchInProgram(programSwitches, *main, kind);
+                    SwitchInProgram(programSwitches, *main, kinds[static_cast<std::size_t>(page)]);
                 else
-                    SwitchInCopy(copySwitches, *pages, page);
+                    ShowReadyPage(floorSwitches, shown, ready[static_cast<std::size_t>(page)], repaints[{from, page}]);
+            }
+            // The program goes on from the page the floor showed last.
+            if (!inProgram) {
+                const Kind& last = kinds[static_cast<std::size_t>(page)];
+                BackToProgram(*main, shown);
+                main->StartSubForm(last.form, last.page, -1);
+                Settle();
+                shown = main->CurrentPageForm();
             }
         }
     }
+    const double programMean = Mean(programSwitches.cpu);
+    const double floorMean = Mean(floorSwitches.cpu);
     Print("program's switch", programSwitches);
-    Print("stock Qt copy's switch", copySwitches);
+    Print("ready pages shown", floorSwitches);
+    std::sort(programSwitches.cpu.begin(), programSwitches.cpu.end());
+    std::sort(floorSwitches.cpu.begin(), floorSwitches.cpu.end());
+    const double floorMedian = Percentile(floorSwitches.cpu, 0.5);
+    std::printf("program's switch against the ready pages shown: CPU median %.2fx, mean %.2fx (goal: at most 1.1x)\n",
+                floorMedian > 0 ? Percentile(programSwitches.cpu, 0.5) / floorMedian : 0.0,
+                floorMean > 0 ? programMean / floorMean : 0.0);
     std::printf("load after %s\n", LoadAverage().c_str());
     std::fflush(stdout);
     window.reset();

@@ -5,6 +5,7 @@
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "base/VynErrors.h"
+#include "base/clock.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlg32Settings.h"
 #include "framework/FormMetrics.h"
@@ -607,6 +608,22 @@ bool TVynHoofdForm::GotoTocIndex(int n)
     return true;
 }
 
+std::uint64_t TVynHoofdForm::PageStamp()
+{
+    const std::uint64_t revision = CaseRevision();
+    if (revision == 0)
+        return 0;
+    // The pages' figures count from today (ages, years to go).
+    const LocalDateTime today = localNow();
+    const std::int64_t day = (today.year * 16 + today.month) * 32 + today.day;
+    if (revision != m_stampedRevision || day != m_stampedDay) {
+        m_stampedRevision = revision;
+        m_stampedDay = day;
+        ++m_pageStamp;
+    }
+    return m_pageStamp;
+}
+
 void TVynHoofdForm::SyncPageAvailability()
 {
     for (const auto& [name, form] : m_created)
@@ -750,6 +767,8 @@ void TVynHoofdForm::LeftClickInWindow()
 
 void TVynHoofdForm::SetActieveDialoog(TVynDlgForm* dialog)
 {
+    // A dialog over the page may write what the pages show beside the case (a tool's own figures).
+    PagesOutOfDate();
     if (m_activeDialog == nullptr && dialog != nullptr) {
         m_activeDialog = dialog;
         if (MainTabSet != nullptr)

@@ -164,6 +164,10 @@ public:
     void GotoTocRec(int index) override { GotoTocIndex(index); }
     void HistoryBack() override { GoBack(); }
     void HistoryForward() override { GoForward(); }
+    [[nodiscard]] std::uint64_t PageStamp() override;
+    // Whatever a page showed may have changed (the colours, the font, an option, the document): every page is
+    // filled again on its next visit.
+    void PagesOutOfDate() { ++m_pageStamp; }
     [[nodiscard]] std::string FontName() const override;
     [[nodiscard]] int FontSize() const override;
     void SetActieveDialoog(TVynDlgForm* dialog) override;
@@ -235,6 +239,8 @@ public:
     virtual void StartFirstSubForm();
     // Hook run when the page form on screen is left for another one.
     virtual void Calchoofdform() {}
+    // A number that moves whenever the case the pages show is written; 0: the window has no such number.
+    [[nodiscard]] virtual std::uint64_t CaseRevision() const { return 0; }
     void NextPageForm();
     void PreviousPageForm();
     [[nodiscard]] bool NextPageFormExists() const;
@@ -561,6 +567,10 @@ private:
     void applyLateFormState(TVynSubForm& form);
     QPointer<TVynSubForm> m_currentPageForm;
     QPointer<TVynDlgForm> m_activeDialog;
+    // PageStamp: moved by PagesOutOfDate and whenever the case's revision or the day differ from the last asked.
+    std::uint64_t m_pageStamp = 1;
+    std::uint64_t m_stampedRevision = 0;
+    std::int64_t m_stampedDay = 0;
     TVynToc m_toc;
     ClickPreviewFilter* m_clickFilter = nullptr;
     bool m_scaledForSmallScreen = false;

@@ -158,6 +158,7 @@ void TVynHoofdForm::refreshOrPutOff()
     }
     // Marked as not up to date: its next recalculation request, entry or leave refreshes it whole.
     page->MarkStale();
+    PagesOutOfDate();
     if (m_refreshPutOff != page) {
         m_refreshPutOff = page;
         m_putOffPassCount = page->PassCount();
@@ -187,6 +188,7 @@ void TVynHoofdForm::ResetAlles()
     // An edit still queued belongs to the case that goes.
     DropQueuedEdits();
     TakeUsageSample();
+    PagesOutOfDate();
     SetCurrentDocument({});
     DocumentModified = false;
     VulCaption();
@@ -240,6 +242,7 @@ void TVynHoofdForm::SetReadOnly(bool on)
     if (on == m_readOnlyDocument)
         return;
     m_readOnlyDocument = on;
+    PagesOutOfDate();
     for (const auto& [name, form] : CreatedPageForms())
         form->SetReadOnly(on);
     VulCaption();
@@ -250,6 +253,7 @@ bool TVynHoofdForm::Leesgegevens(const std::string& file)
     DocumentOperation operation(m_autosaveTimer, m_documentOperations);
     StartupTrace("TVynHoofdForm.Leesgegevens");
     m_openKeptDocument = false;
+    PagesOutOfDate();
     const std::string path = StripDocumentExtension(file);
     // The file as it is on disk, in whatever letter case its extension has.
     std::string tested = path + "." + DocumentExtension();

@@ -45,6 +45,7 @@ void TVynHoofdForm::ApplyFont(const QFont& chosen, const std::string& family)
     QFont font = chosen;
     font.setFamily(DrawingFamily(QtFromCp1252(family)));
     setFont(font);
+    PagesOutOfDate();
     m_fontName = family;
     if (font.pointSize() > 0)
         m_fontSize = font.pointSize();

@@ -374,6 +374,7 @@ void TVynHoofdForm::SetEenvoudigValutaSymbool(bool on)
     m_simpleCurrency = on;
     IniBestand().WriteBool(Section(), "GebruikEenvoudigValutaSymbool", on);
     CurrencyText = on ? std::string(" ") : std::string("\x80");
+    PagesOutOfDate();
     RefreshCurrentPage(true);
 }
 
@@ -382,6 +383,7 @@ void TVynHoofdForm::SetOverstrikeMode(bool on)
     if (on == m_overstrike)
         return;
     m_overstrike = on;
+    PagesOutOfDate();
     IniBestand().WriteBool(Section(), "Overstrikemode", on);
     for (const auto& [name, form] : CreatedPageForms())
         SetOverwriteModeInTree(form, on ? 1 : 0);
@@ -398,12 +400,14 @@ void TVynHoofdForm::SetRssMode(int mode)
 void TVynHoofdForm::SetGridBorders(bool on)
 {
     m_gridBorders = on;
+    PagesOutOfDate();
     for (const auto& [name, form] : CreatedPageForms())
         SetGridBorderStyleInTree(form, on ? TGridBorderStyle::bsSingle : TGridBorderStyle::bsNone);
 }
 
 void TVynHoofdForm::RefreshCurrentPage(bool full)
 {
+    PagesOutOfDate();
     if (CurrentPageForm() != nullptr)
         CurrentPageForm()->RefreshForm(full);
 }
@@ -515,6 +519,7 @@ void TVynHoofdForm::SetColourScheme(char letter)
     BeginFormUpdate(this);
     const TColor oldPanel = PalettePanel;
     m_scheme = letter;
+    PagesOutOfDate();
     if (letter != 'R') {
         m_lastScheme = letter;
         try {

@@ -3,6 +3,7 @@
 #include "base/ScopedOverride.h"
 #include "framework/VynToc.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,9 @@ public:
     virtual void PageWarningIndicator(TVynSubForm& form) = 0;
     // Every page form built gives the pages the case now leaves out no tab and no contents entry.
     virtual void SyncPageAvailability() = 0;
+    // A number that moves whenever what a page shows may have changed (the case, the document, the day, the
+    // colours, the font, the options); 0 when the window cannot tell, and every visit fills the page again.
+    [[nodiscard]] virtual std::uint64_t PageStamp() = 0;
 };
 
 // The commands the page keys reach.

@@ -171,10 +171,19 @@ void TVynSubForm::FillTabs()
     ITabStrip* strip = tabStrip();
     if (strip == nullptr)
         return;
-    strip->ClearTabs();
+    std::vector<std::string> captions;
     for (int page = 0; page < PageCount(); ++page)
         if (tabbed(page))
-            strip->AddTab(blanksForUnderscores(PageNames[static_cast<std::size_t>(page)]));
+            captions.push_back(blanksForUnderscores(PageNames[static_cast<std::size_t>(page)]));
+    // The same tabs (another entry of the form on screen) are kept as they are.
+    bool same = strip->TabCount() == static_cast<int>(captions.size());
+    for (int tab = 0; same && tab < strip->TabCount(); ++tab)
+        same = strip->TabText(tab) == captions[static_cast<std::size_t>(tab)];
+    if (!same) {
+        strip->ClearTabs();
+        for (const std::string& caption : captions)
+            strip->AddTab(caption);
+    }
     strip->SetVisible(strip->TabCount() > 0);
     if (strip->TabCount() > 0)
         strip->SetTabIndex(0);
@@ -382,11 +391,35 @@ bool TVynSubForm::BuildNextLatePart()
     return true;
 }
 
+bool TVynSubForm::filledAsItStands(int page) const
+{
+    return page == m_filledPage && m_filledStamp != 0 && State() == TPageState::Stale && TheMainWindow != nullptr &&
+           TheMainWindow->PageStamp() == m_filledStamp;
+}
+
+void TVynSubForm::showAsFilled()
+{
+    TakeBackInput();
+    SetHelpKeyword();
+    SetPageTopicKey();
+    UpdateWarnings();
+    if (TheMainWindow != nullptr) {
+        TheMainWindow->PageWarningIndicator(*this);
+        TheMainWindow->ApplyColourScheme(ReadOnly ? 'R' : TheMainWindow->ChosenColourScheme());
+    }
+    AfterPageChange();
+    FocusTarget = nullptr;
+    FocusPending = true;
+    PostVynMessage(this, UM_REFOCUS);
+}
+
 void TVynSubForm::GotoPage(int page)
 {
     // A page is changed once the page's input was taken, or before its first pass.
     if (State() != TPageState::NotShown && State() != TPageState::Stale)
         return;
+    // A page whose case has not moved since it was filled is shown as it is.
+    bool ready = filledAsItStands(page);
     PagNr = page;
     try {
         const TPageState before = BeginSetUp();
@@ -395,12 +428,17 @@ void TVynSubForm::GotoPage(int page)
             TheMainWindow->SyncTocPosition(*this);
         ShowNotebookPage();
         // A page entered before the window built it.
+        const std::size_t lateParts = m_lateParts.size();
         buildLateParts(true);
+        ready = ready && m_lateParts.size() == lateParts;
     } catch (...) {
         FullRefresh();
         throw;
     }
-    FullRefresh();
+    if (ready)
+        showAsFilled();
+    else
+        FullRefresh();
     if (std::exchange(m_showAfterFill, false))
         show();
     SyncTabToPage();
@@ -429,6 +467,10 @@ bool TVynSubForm::VerlaatPagOk()
     // recalculation (an edit's) it is left unasked.
     if (State() != TPageState::Idle || RecalcRuns())
         return true;
+    // Typed text, also text that leaves the value as it was, is shown as the page writes it on the next visit.
+    if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        edit != nullptr && edit->isModified() && isAncestorOf(edit))
+        m_filledStamp = 0;
     const bool inputTaken = ValidateActiveInput();
     if (inputTaken && PageMayBeLeft()) {
         for (QWidget* w = ActiveControl(); w != nullptr && w != this; w = w->parentWidget()) {
@@ -483,6 +525,9 @@ void TVynSubForm::UpdatePageState()
         TheMainWindow->ApplyColourScheme(ReadOnly ? 'R' : TheMainWindow->ChosenColourScheme());
     }
     AfterPageChange();
+    // Every pass comes here: the page shows the case as it stands now.
+    m_filledPage = PagNr;
+    m_filledStamp = TheMainWindow != nullptr ? TheMainWindow->PageStamp() : 0;
 }
 
 void TVynSubForm::NextPage()

@@ -189,6 +189,14 @@ private:
     bool m_keyHeld = false;
     // Set while a start brings a hidden form up to date: the form shows once its page is filled.
     bool m_showAfterFill = false;
+    // The page its last pass filled and the main window's PageStamp then (0: none, or not to be trusted).
+    int m_filledPage = -1;
+    std::uint64_t m_filledStamp = 0;
+    // Whether page `page` shows what a pass would write now: it was filled last, and nothing moved since.
+    [[nodiscard]] bool filledAsItStands(int page) const;
+    // The entry of a page filled as it stands: the window's part of a pass (help keys, warnings, colours, the
+    // focus), its controls left as they are.
+    void showAsFilled();
     std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> m_lateParts;
     std::vector<char> m_availablePages; // as the contents last showed them
     // The contents the last walk brought in step, whole: its tree and how many entries it had.

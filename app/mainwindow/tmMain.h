@@ -80,6 +80,7 @@ public:
     void WriteDocumentData() override;
     void Recalculate() override;
     bool StartSubForm(const std::string& name, const std::string& pageName, int nr) override;
+    [[nodiscard]] std::uint64_t CaseRevision() const override;
     void NotesDialog() override {}
 
     // The folder of a settings key of the program's section: an existing folder as stored; otherwise the default

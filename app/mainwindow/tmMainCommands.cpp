@@ -365,6 +365,12 @@ bool TfTmMain::StartSubForm(const std::string& name, const std::string& pageName
     return started;
 }
 
+std::uint64_t TfTmMain::CaseRevision() const
+{
+    // Both only grow: their sum moves whenever either does.
+    return m_document.InputRevision() + m_document.ScenarioRevision();
+}
+
 // --- ITmMain ---
 
 void TfTmMain::updateSaveItem() { m_actions.at("mOpslaan")->setEnabled(DocumentModified); }

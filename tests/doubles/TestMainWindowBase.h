@@ -34,6 +34,7 @@ public:
     void UpdatePageWarnings(TVynSubForm&) override {}
     void PageWarningIndicator(TVynSubForm&) override {}
     void SyncPageAvailability() override {}
+    [[nodiscard]] std::uint64_t PageStamp() override { return 0; }
 
     // IMainCommands
     void SaveCommand() override {}
