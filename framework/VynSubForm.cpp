@@ -106,6 +106,14 @@ void TVynChildForm::PlaceOnHost(QWidget* host, int width, int height)
 
 TVynSubForm::TVynSubForm(const TwoPhaseKey& key, QWidget* parent) : TVynChildForm(key, parent) {}
 
+IVynMainWindow* TVynSubForm::Host() const
+{
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
+        if (auto* window = dynamic_cast<IVynMainWindow*>(w))
+            return window;
+    return nullptr;
+}
+
 std::string TVynSubForm::DisplayName() const { return blanksForUnderscores(Cp1252FromQt(objectName())); }
 
 std::string TVynSubForm::CurrentPageName() const

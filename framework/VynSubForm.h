@@ -172,6 +172,9 @@ protected:
     bool PreviewKey(QKeyEvent* event) override;
     // Builds the controls of `part` now, or later while a LeaveLatePartsForLater lives.
     void BuildPart(QWidget& part, std::function<void()> build);
+    // The main window the form lies in (the first of its Qt parents that is one), which is how a page reaches it;
+    // nullptr for a form on its own (tests). Known from construction on, so a page's build may ask it too.
+    [[nodiscard]] IVynMainWindow* Host() const;
 
 private:
     [[nodiscard]] int PageIndexOf(const std::string& name) const;

@@ -345,7 +345,7 @@ std::string TfBezit::PageUnavailableReason(int page)
 
 void TfBezit::AfterPageChange()
 {
-    if (ITmMain* main = TmMain())
+    if (ITmMain* main = TmMainOf(Host()))
         main->UpdatePageButtons();
 }
 

@@ -207,8 +207,8 @@ void TfPersonalia::buildKinderen(PageBuilder& b)
     auto* kinderen = m_kinderen = new TKolomGrid(b.Page());
     // Its headers are measured below, before the first paint: in the font the window's walk gives them, not in one
     // loaded only for that measure.
-    if (TheMainWindow != nullptr)
-        SetGridFixedFont(kinderen, TheMainWindow->FontName());
+    if (IVynMainWindow* window = Host())
+        SetGridFixedFont(kinderen, window->FontName());
     kinderen->SetKolomCount(5);
     kinderen->SetFixedRows(1);
     kinderen->SetRijCounts(kChildren, kChildrenShown);
@@ -427,7 +427,7 @@ std::string TfPersonalia::PageUnavailableReason(int page)
 
 void TfPersonalia::AfterPageChange()
 {
-    if (ITmMain* main = TmMain())
+    if (ITmMain* main = TmMainOf(Host()))
         main->UpdatePageButtons();
 }
 

@@ -7,6 +7,7 @@
 #include "base/MessageBox.h"
 #include "base/StrTypes.h"
 #include "base/errors.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/CaseHeirs.h"
@@ -22,7 +23,6 @@
 #include "framework/wtAlg32VarList.h"
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"
-#include "programcase/ProgramCase.h"
 #include "programcase/ProgramCaseDocument.h"
 
 #include <QGridLayout>
@@ -42,9 +42,9 @@ namespace {
 
 // The tax as a share of the present assets has no meaning for an estate of nothing (debts as large as the assets or
 // larger): the figure reads "n.v.t.".
-std::optional<std::string> ShareOfNothing()
+std::optional<std::string> ShareOfNothing(const TMvarsData& data)
 {
-    return Uitgangssituatie.HuidigBezit <= 0 ? std::optional<std::string>("n.v.t.") : std::nullopt;
+    return data.Uitgangssituatie.HuidigBezit <= 0 ? std::optional<std::string>("n.v.t.") : std::nullopt;
 }
 
 ScenarioChartHandler& chartHandler()
@@ -73,12 +73,15 @@ std::int32_t BranchAt(const TMvarsData& data, int death, int c)
 
 // The testament code of scenario s as the evaluation sets it. Read from the letter, so it holds also while
 // the evaluation leaves the codes alone (a case without assets).
-TScenarioTestament testamentCode(int s) { return TestamentCodeOf(Scenarios[s].TestamentLetter.view()); }
+TScenarioTestament testamentCode(const TMvarsData& data, int s)
+{
+    return TestamentCodeOf(data.Scenarios[s].TestamentLetter.view());
+}
 
 // Child c in a row caption: the name, or "kind c" for a child entered without one, so its rows stay apart.
-std::string ChildCaption(int c)
+std::string ChildCaption(const TMvarsData& data, int c)
 {
-    const std::string name = Trim(Kinderen[c].Naam.str());
+    const std::string name = Trim(data.Kinderen[c].Naam.str());
     return name.empty() ? "kind " + std::to_string(c) : name;
 }
 
@@ -131,11 +134,12 @@ void TfScenarios::RegisterTocEntries()
     TocEntries.Clear();
     for (const TTocRec& rec : ScenarioTocRecs)
         TocEntries.AddCopy(rec);
-    if (TheMainWindow == nullptr)
+    IVynMainWindow* window = Host();
+    if (window == nullptr)
         return;
-    PageFormIndex = TheMainWindow->RegistryIndexOf(DisplayName());
+    PageFormIndex = window->RegistryIndexOf(DisplayName());
     for (const TTocRec& entry : TocEntries)
-        TheMainWindow->AddTocRec(entry, PageFormIndex);
+        window->AddTocRec(entry, PageFormIndex);
 }
 
 bool TfScenarios::PageAvailable(int page)
@@ -171,15 +175,17 @@ void TfScenarios::BindScenarioGrids()
     // Which results the newly bound columns show, before their values go in.
     FillSumRows();
     Private& c = *d;
-    const auto scenario = [](int j) -> TScenarioRecord& { return Scenarios[FirstVisibleScenario + j - 1]; };
-    const auto result = [](int j) -> TScenarioResultaat& { return ScenarioResultaten[FirstVisibleScenario + j - 1]; };
+    const auto scenario = [this](int j) -> TScenarioRecord& { return Case().Scenarios[FirstVisibleScenario + j - 1]; };
+    const auto result = [this](int j) -> TScenarioResultaat& {
+        return Case().ScenarioResultaten[FirstVisibleScenario + j - 1];
+    };
     switch (PagNr) {
     case 0:
-        KoppelGridCelStr(0, 0, c.kgDatBerek, Str40[str40::Berekeningsdatum]);
-        KoppelGridCelStr(0, 0, c.kgWieEerst, Kar1[kar1::WieEerst]);
-        KoppelGridCelInt(0, 0, c.kgTweedeNa, Getallen[getal::JarenTussenIngevoerd]);
-        KoppelGridCelExt(0, 0, c.KGwettelijkeRente, WettelijkeRentePerc);
-        KoppelGridCelExt(0, 0, c.kgOprentP, OprentingsPerc);
+        KoppelGridCelStr(0, 0, c.kgDatBerek, Case().Str40[str40::Berekeningsdatum]);
+        KoppelGridCelStr(0, 0, c.kgWieEerst, Case().Kar1[kar1::WieEerst]);
+        KoppelGridCelInt(0, 0, c.kgTweedeNa, Case().Getallen[getal::JarenTussenIngevoerd]);
+        KoppelGridCelExt(0, 0, c.KGwettelijkeRente, Case().WettelijkeRentePerc);
+        KoppelGridCelExt(0, 0, c.kgOprentP, Case().OprentingsPerc);
         break;
     case 1:
         for (int j = 1; j <= 3; ++j) {
@@ -248,10 +254,10 @@ void TfScenarios::BindScenarioGrids()
     case 5:
         // Row by row, so the item numbers of the grid's horizontal numbering follow the binding list.
         for (int s = 1; s <= kScenarios; ++s) {
-            TScenarioResultaat& r = ScenarioResultaten[s];
+            TScenarioResultaat& r = Case().ScenarioResultaten[s];
             ShortStr<40>& name = c.resultNames[static_cast<std::size_t>(s)];
-            name = Trim(Scenarios[s].Omschrijving.str()).empty() ? "Scenario " + std::to_string(s)
-                                                                 : Scenarios[s].Omschrijving.str();
+            name = Trim(Case().Scenarios[s].Omschrijving.str()).empty() ? "Scenario " + std::to_string(s)
+                                                                        : Case().Scenarios[s].Omschrijving.str();
             KoppelGridCelStr(0, s - 1, c.kgResultaten, name);
             KoppelGridCelInt(1, s - 1, c.kgResultaten, r.Ovl1.ErfbelastingInclSchenk);
             KoppelGridCelInt(2, s - 1, c.kgResultaten, r.Ovl2.ErfbelastingInclSchenk);
@@ -267,8 +273,10 @@ void TfScenarios::BindScenarioGrids()
 void TfScenarios::BindScenarioLabels()
 {
     Private& c = *d;
-    const auto scenario = [](int j) -> TScenarioRecord& { return Scenarios[FirstVisibleScenario + j - 1]; };
-    const auto result = [](int j) -> TScenarioResultaat& { return ScenarioResultaten[FirstVisibleScenario + j - 1]; };
+    const auto scenario = [this](int j) -> TScenarioRecord& { return Case().Scenarios[FirstVisibleScenario + j - 1]; };
+    const auto result = [this](int j) -> TScenarioResultaat& {
+        return Case().ScenarioResultaten[FirstVisibleScenario + j - 1];
+    };
     const auto perColumn = [](auto&& bind) {
         for (int j = 1; j <= 3; ++j)
             bind(static_cast<std::size_t>(j - 1), j);
@@ -297,12 +305,13 @@ void TfScenarios::BindScenarioLabels()
     };
     switch (PagNr) {
     case 0:
-        KoppelCalcLabelExt(c.clTweedeOverl, JarenTotTweedeOverlijden);
+        KoppelCalcLabelExt(c.clTweedeOverl, Case().JarenTotTweedeOverlijden);
         break;
     case 1:
-        KoppelCalcLabelInt(c.clAantalKinderen1, Uitgangssituatie.KinderenOvl1);
-        perColumn(
-            [&](std::size_t i, int) { KoppelCalcLabelInt(c.clVoorOvl1_HuidigBezit[i], Uitgangssituatie.HuidigBezit); });
+        KoppelCalcLabelInt(c.clAantalKinderen1, Case().Uitgangssituatie.KinderenOvl1);
+        perColumn([&](std::size_t i, int) {
+            KoppelCalcLabelInt(c.clVoorOvl1_HuidigBezit[i], Case().Uitgangssituatie.HuidigBezit);
+        });
         perColumn([&](std::size_t i, int j) {
             KoppelCalcLabelInt(c.clVoorOvl1_TotSchenkingen[i], result(j).Ovl1.Schenkingen);
         });
@@ -314,13 +323,13 @@ void TfScenarios::BindScenarioLabels()
         perColumn([&](std::size_t i, int j) { KoppelCalcLabelInt(c.clOvl1_Erfenis[i], scenario(j).ErfenisOvl1); });
         break;
     case 2:
-        KoppelCalcLabelInt(c.clAantalKinderen2, Uitgangssituatie.KinderenOvl1);
+        KoppelCalcLabelInt(c.clAantalKinderen2, Case().Uitgangssituatie.KinderenOvl1);
         perColumn([&](std::size_t i, int j) { KoppelCalcLabelStr(c.clOvl1Oms[i], scenario(j).Omschrijving); });
         branches(c.firstDeathBranches, true);
         sums(c.sumRows[0]);
         break;
     case 3:
-        KoppelCalcLabelInt(c.clAantalKinderen3, Uitgangssituatie.KinderenOvl2);
+        KoppelCalcLabelInt(c.clAantalKinderen3, Case().Uitgangssituatie.KinderenOvl2);
         perColumn([&](std::size_t i, int j) { KoppelCalcLabelStr(c.clVoorOvl2_Oms[i], scenario(j).Omschrijving); });
         perColumn([&](std::size_t i, int j) {
             KoppelCalcLabelInt(c.clVoorOvl2_TotSchenkingen[i], result(j).Ovl2.Schenkingen);
@@ -332,14 +341,14 @@ void TfScenarios::BindScenarioLabels()
             [&](std::size_t i, int j) { KoppelCalcLabelInt(c.clVoorOvl2_TotIntering[i], result(j).Ovl2.Intering); });
         break;
     case 4:
-        KoppelCalcLabelInt(c.clAantalKinderen4Ovl2, Uitgangssituatie.KinderenOvl2);
+        KoppelCalcLabelInt(c.clAantalKinderen4Ovl2, Case().Uitgangssituatie.KinderenOvl2);
         perColumn([&](std::size_t i, int j) { KoppelCalcLabelStr(c.clOvl2Oms[i], scenario(j).Omschrijving); });
         branches(c.secondDeathBranches, false);
         sums(c.sumRows[1]);
         break;
     case 5:
-        KoppelCalcLabelInt(c.clAantKkResultOvl1, Uitgangssituatie.KinderenOvl1);
-        KoppelCalcLabelInt(c.clAantKkResultOvl2, Uitgangssituatie.KinderenOvl2);
+        KoppelCalcLabelInt(c.clAantKkResultOvl1, Case().Uitgangssituatie.KinderenOvl1);
+        KoppelCalcLabelInt(c.clAantKkResultOvl2, Case().Uitgangssituatie.KinderenOvl2);
         break;
     default:
         break;
@@ -365,9 +374,9 @@ void TfScenarios::FillSumRows()
         const auto& grids = death == 1 ? c.kgOvl1Resultaten : c.kgOvl2Resultaten;
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
-            const DeathTaxRows t =
-                order ? TaxRowsOf(m_document.Record(), FiscalParameters(), FirstVisibleScenario + j - 1, death)
-                      : DeathTaxRows{};
+            const DeathTaxRows t = order ? TaxRowsOf(m_document.Record(), m_document.Context().fiscal.params,
+                                                     FirstVisibleScenario + j - 1, death)
+                                         : DeathTaxRows{};
             for (auto& row : rows.values)
                 row[i] = kNoFigure;
             // One figure every child pays; otherwise each child's own row.
@@ -401,7 +410,7 @@ void TfScenarios::FillSumRows()
                 continue;
             grid->SetRowShownEmpty(1, !t.applies);
             if (TKolomGrid* share = c.kgOvl2ResultaatPerc[i]) {
-                share->SetColumnShownText(0, t.applies ? ShareOfNothing() : std::nullopt);
+                share->SetColumnShownText(0, t.applies ? ShareOfNothing(Case()) : std::nullopt);
                 share->SetColumnShownEmpty(0, !t.applies);
             }
         }
@@ -409,10 +418,10 @@ void TfScenarios::FillSumRows()
     if (TKolomGrid* results = c.kgResultaten) {
         // Without a partner there is no second death: its column stays empty.
         results->SetColumnShownEmpty(2, !partner);
-        results->SetColumnShownText(4, ShareOfNothing());
+        results->SetColumnShownText(4, ShareOfNothing(Case()));
         for (int s = 1; s <= kScenarios; ++s)
             for (int column = 1; column <= 4; ++column)
-                results->SetCellShownEmpty(column, s - 1, testamentCode(s) == stOnbekend || !order);
+                results->SetCellShownEmpty(column, s - 1, testamentCode(Case(), s) == stOnbekend || !order);
     }
 }
 
@@ -423,12 +432,14 @@ void TfScenarios::ShowSumRows(int death)
         return;
     std::int32_t others = 0;
     for (int j = 1; j <= 3; ++j) {
-        const DeathTaxRows t = TaxRowsOf(m_document.Record(), FiscalParameters(), FirstVisibleScenario + j - 1, death);
+        const DeathTaxRows t =
+            TaxRowsOf(m_document.Record(), m_document.Context().fiscal.params, FirstVisibleScenario + j - 1, death);
         others = std::max(others, t.others);
     }
     std::int32_t children = -1; // the same count in every shown scenario, or 0
     for (int j = 1; j <= 3; ++j) {
-        const DeathTaxRows t = TaxRowsOf(m_document.Record(), FiscalParameters(), FirstVisibleScenario + j - 1, death);
+        const DeathTaxRows t =
+            TaxRowsOf(m_document.Record(), m_document.Context().fiscal.params, FirstVisibleScenario + j - 1, death);
         if (t.children > 0)
             children = children < 0 || children == t.children ? t.children : 0;
     }
@@ -437,7 +448,7 @@ void TfScenarios::ShowSumRows(int death)
     for (std::size_t r = 0; r < rows.captions.size(); ++r) {
         std::string caption;
         if (r < Private::srChildren)
-            caption = "Erfbelasting " + ChildCaption(static_cast<int>(r) + 1);
+            caption = "Erfbelasting " + ChildCaption(Case(), static_cast<int>(r) + 1);
         else if (r == Private::srChildren)
             caption = "Erfbelasting totaal kinderen" + count;
         else if (r == Private::srGrandchildren)
@@ -462,11 +473,13 @@ void TfScenarios::ShowSumRows(int death)
 
 void TfScenarios::AfterPageChange()
 {
-    if (ITmMain* main = TmMain())
+    if (ITmMain* main = TmMainOf(Host()))
         main->UpdatePageButtons();
     // The recalculation of this same pass or edit evaluated the scenarios of this very case; a second run gives the
     // same bytes.
 }
+
+TMvarsData& TfScenarios::Case() const { return m_document.Record(); }
 
 void TfScenarios::UpdateTekst()
 {
@@ -479,12 +492,12 @@ void TfScenarios::UpdateControlStates()
 {
     Private& c = *d;
     const bool order = OrderOfDeathsKnown(m_document.Record());
-    const auto hasLetter = [](std::size_t column) {
-        return testamentCode(FirstVisibleScenario + static_cast<int>(column)) != stOnbekend;
+    const auto hasLetter = [this](std::size_t column) {
+        return testamentCode(Case(), FirstVisibleScenario + static_cast<int>(column)) != stOnbekend;
     };
     switch (PagNr) {
     case 1: {
-        const bool years = Uitgangssituatie.JarenTotOvl1.get() >= 1;
+        const bool years = Case().Uitgangssituatie.JarenTotOvl1.get() >= 1;
         if (years) {
             for (TKolomGrid* grid : c.kgVoorOverlijden) {
                 grid->setEnabled(true);
@@ -507,7 +520,8 @@ void TfScenarios::UpdateControlStates()
         const bool partner = HasSecondParent(m_document.Record());
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
-            const bool survivorShare = partner && testamentCode(FirstVisibleScenario + j - 1) != stGeenTestament;
+            const bool survivorShare =
+                partner && testamentCode(Case(), FirstVisibleScenario + j - 1) != stGeenTestament;
             for (QWidget* w :
                  {static_cast<QWidget*>(c.ergOvl1AfvullegaatTv_[i]),
                   static_cast<QWidget*>(c.kgOvl1BedragAfvulLegaat[i]),
@@ -574,7 +588,7 @@ void TfScenarios::ShowBranchRows(int death)
         if (rows.captions[0] == nullptr)
             return;
         const std::int32_t g = BranchAt(m_document.Record(), death, k);
-        const std::string of = " van " + ChildCaption(k) + " (" + std::to_string(g) + ")";
+        const std::string of = " van " + ChildCaption(Case(), k) + " (" + std::to_string(g) + ")";
         const std::array<std::string, 3> captions = {
             "Verkrijging per kleinkind" + of, "Erfbelasting per kleinkind" + of, "Erfbelasting kleinkinderen" + of};
         for (std::size_t r = 0; r < 3; ++r) {
@@ -582,8 +596,8 @@ void TfScenarios::ShowBranchRows(int death)
             rows.captions[r]->setVisible(g > 0);
             // A column without a letter shows no figure.
             for (std::size_t i = 0; i < rows.cells[r].size(); ++i)
-                rows.cells[r][i]->setVisible(g > 0 &&
-                                             testamentCode(FirstVisibleScenario + static_cast<int>(i)) != stOnbekend);
+                rows.cells[r][i]->setVisible(
+                    g > 0 && testamentCode(Case(), FirstVisibleScenario + static_cast<int>(i)) != stOnbekend);
         }
     }
 }
@@ -591,8 +605,8 @@ void TfScenarios::ShowBranchRows(int death)
 void TfScenarios::UpdatePageTexts()
 {
     Private& c = *d;
-    const std::int32_t a = Uitgangssituatie.JarenTotOvl1.get();
-    const std::int32_t b = Uitgangssituatie.JarenTussenOvl.get();
+    const std::int32_t a = Case().Uitgangssituatie.JarenTotOvl1.get();
+    const std::int32_t b = Case().Uitgangssituatie.JarenTussenOvl.get();
     // The titles name the years to the second death only when there are years and an order of the deaths.
     const bool secondDeathYears = b > 0 && OrderOfDeathsKnown(m_document.Record());
     const auto captions = [](std::array<TNewLabel*, 3>& labels) {
@@ -606,7 +620,7 @@ void TfScenarios::UpdatePageTexts()
         const std::array<QToolButton*, 2>& arrows = c.arrows[static_cast<std::size_t>(PagNr)];
         const std::array<bool, 2> can = {FirstVisibleScenario > 1,
                                          FirstVisibleScenario < 6 &&
-                                             testamentCode(FirstVisibleScenario + 2) != stOnbekend};
+                                             testamentCode(Case(), FirstVisibleScenario + 2) != stOnbekend};
         for (std::size_t k = 0; k < 2; ++k)
             if (arrows[k] != nullptr && arrows[k]->autoRaise() == can[k])
                 arrows[k]->setAutoRaise(!can[k]);
@@ -631,13 +645,13 @@ void TfScenarios::UpdatePageTexts()
         captions(c.lblOvl1Scenario);
         ShowBranchRows(1);
         ShowSumRows(1);
-        c.lblGeenErfgenaam[0]->setVisible(!HasSecondParent(m_document.Record()) && AantalKinderen == 0 &&
-                                          Uitgangssituatie.AantalVerkrijgers <= 0);
+        c.lblGeenErfgenaam[0]->setVisible(!HasSecondParent(m_document.Record()) && Case().AantalKinderen == 0 &&
+                                          Case().Uitgangssituatie.AantalVerkrijgers <= 0);
         UpdateCutLegaciesLine(1);
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
             c.kgOvl1PercVordKkopLL[i]->SetColumnReadOnly(0, false);
-            if (lowerFirst((Scenarios[FirstVisibleScenario + j - 1]).RenteOptimalisatie.view()) == 'j')
+            if (lowerFirst((Case().Scenarios[FirstVisibleScenario + j - 1]).RenteOptimalisatie.view()) == 'j')
                 c.kgOvl1PercVordKkopLL[i]->SetColumnReadOnly(0, true);
         }
         break;
@@ -673,8 +687,8 @@ void TfScenarios::UpdatePageTexts()
                                           OrderOfDeathsKnown(m_document.Record()));
         for (QWidget* w : c.resultsSecondDeath)
             w->setVisible(HasSecondParent(m_document.Record()) && OrderOfDeathsKnown(m_document.Record()));
-        c.lblGeenErfgenaam[1]->setVisible(!HasSecondParent(m_document.Record()) && AantalKinderen == 0 &&
-                                          Uitgangssituatie.AantalVerkrijgers <= 0);
+        c.lblGeenErfgenaam[1]->setVisible(!HasSecondParent(m_document.Record()) && Case().AantalKinderen == 0 &&
+                                          Case().Uitgangssituatie.AantalVerkrijgers <= 0);
         {
             // A child who died without children counts in no division: the page says so.
             const std::string leftOut = LeftOutChildrenText(m_document.Record());
@@ -727,7 +741,7 @@ void TfScenarios::esbVOvl1VolgendScenarioClick()
 {
     VarsNaarControls();
     // The window only moves past scenarios that have been given a testament.
-    if (FirstVisibleScenario < 6 && testamentCode(FirstVisibleScenario + 2) != stOnbekend) {
+    if (FirstVisibleScenario < 6 && testamentCode(Case(), FirstVisibleScenario + 2) != stOnbekend) {
         ++FirstVisibleScenario;
         InitVarList();
         Bindings().SetBoundTabOrder();

@@ -29,6 +29,7 @@ using ScenarioChartHandler = std::function<void(std::string_view button)>;
 ScenarioChartHandler SetScenarioChartHandler(ScenarioChartHandler handler);
 
 class ProgramCaseDocument;
+struct TMvarsData;
 class TfScenarios final : public TVynSubForm
 {
     Q_OBJECT
@@ -57,6 +58,8 @@ public:
     void CalcPagina() override;
 
 private:
+    // The record of the page's document, which its controls are bound to.
+    [[nodiscard]] TMvarsData& Case() const;
     ProgramCaseDocument& m_document;
     // One builder per page, in the order of the tabs.
     void buildStartPage(QWidget* page);

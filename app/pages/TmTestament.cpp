@@ -21,7 +21,6 @@
 #include "platform/GridTable.h"
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"
-#include "programcase/ProgramCase.h"
 #include "programcase/ProgramCaseDocument.h"
 
 #include <QGridLayout>
@@ -144,7 +143,7 @@ void compact(QGridLayout* layout)
 constexpr int kRegime0 = 0; // prenuptial agreement: the second column
 constexpr int kRegime1 = 1; // community of property: the main column
 
-I32& element(int regime, int form, int field) { return VormResultaten[regime][form][field]; }
+I32& element(TMvarsData& data, int regime, int form, int field) { return data.VormResultaten[regime][form][field]; }
 
 } // namespace
 
@@ -241,11 +240,11 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
         text->setWordWrap(true);
     m_lblZonderPartner->hide();
 
-    b.Bind([=] {
+    b.Bind([=, this] {
         for (int regime : {kRegime1, kRegime0}) {
             TKolomGrid* grid = suc[regime == kRegime1 ? 0 : 1];
             for (int f = 1; f <= kForms; ++f) {
-                KoppelGridCelInt(0, f - 1, grid, element(regime, f, vvTotaalMetOprenting));
+                KoppelGridCelInt(0, f - 1, grid, element(Case(), regime, f, vvTotaalMetOprenting));
                 KoppelGridCelExt(1, f - 1, grid,
                                  TotaalPerc[static_cast<std::size_t>(regime)][static_cast<std::size_t>(f)]);
             }
@@ -335,23 +334,23 @@ int TfTestament::buildVariantenInputs(PageBuilder& b)
     rgOptimalisatie->BestFit();
     rgOptimalisatie->setFixedSize(rgOptimalisatie->size());
 
-    b.Bind([=] {
-        KoppelGridCelStr(0, 0, kgWieEerst, Kar1[kar1::WieEerst]);
-        KoppelGridCelInt(0, 0, kgTweedeNa, Getallen[getal::JarenTussenIngevoerd]);
-        KoppelGridCelExt(0, 0, kgWettelijkeRente, WettelijkeRentePerc);
-        KoppelGridCelExt(0, 0, kgRentePer, RentePercVordering);
-        KoppelGridCelStr(0, 0, kgEnkelSamenrente, Kar1[kar1::RenteSoort]);
-        KoppelGridCelExt(0, 0, kgDeelLangstLev, DeelLangstlevendePerc);
-        KoppelGridCelExt(0, 0, kgOprentP, OprentingsPerc);
-        KoppelGridCelInt(0, 0, kgTussen, Getallen[getal::SchenkingPerKind]);
-        KoppelGridCelStr(0, 0, kgErfbelDoorKinderen, Kar1[kar1::ErfbelDoorKinderen]);
-        KoppelGridCelInt(0, 0, kgBedragAfvul, Getallen[getal::AfvulBedrag]);
-        KoppelRadioGroupStr(rgOptimalisatie, Kar1[kar1::AfvulOptimalisatie]);
-        KoppelCalcLabelExt(clTweedeOverl, JarenTotTweedeOverlijden);
-        KoppelCalcLabelExt(clVordSamengesteld, RentePercAndereVorm);
-        KoppelCalcLabelExt(clVermijd, RentePercZonderFictief);
-        KoppelCalcLabelInt(clTussenSch, Getallen[getal::TotaalSchenkingen]);
-        KoppelCalcLabelInt(clVerschSch, Getallen[getal::TotaalSchenkbelasting]);
+    b.Bind([=, this] {
+        KoppelGridCelStr(0, 0, kgWieEerst, Case().Kar1[kar1::WieEerst]);
+        KoppelGridCelInt(0, 0, kgTweedeNa, Case().Getallen[getal::JarenTussenIngevoerd]);
+        KoppelGridCelExt(0, 0, kgWettelijkeRente, Case().WettelijkeRentePerc);
+        KoppelGridCelExt(0, 0, kgRentePer, Case().RentePercVordering);
+        KoppelGridCelStr(0, 0, kgEnkelSamenrente, Case().Kar1[kar1::RenteSoort]);
+        KoppelGridCelExt(0, 0, kgDeelLangstLev, Case().DeelLangstlevendePerc);
+        KoppelGridCelExt(0, 0, kgOprentP, Case().OprentingsPerc);
+        KoppelGridCelInt(0, 0, kgTussen, Case().Getallen[getal::SchenkingPerKind]);
+        KoppelGridCelStr(0, 0, kgErfbelDoorKinderen, Case().Kar1[kar1::ErfbelDoorKinderen]);
+        KoppelGridCelInt(0, 0, kgBedragAfvul, Case().Getallen[getal::AfvulBedrag]);
+        KoppelRadioGroupStr(rgOptimalisatie, Case().Kar1[kar1::AfvulOptimalisatie]);
+        KoppelCalcLabelExt(clTweedeOverl, Case().JarenTotTweedeOverlijden);
+        KoppelCalcLabelExt(clVordSamengesteld, Case().RentePercAndereVorm);
+        KoppelCalcLabelExt(clVermijd, Case().RentePercZonderFictief);
+        KoppelCalcLabelInt(clTussenSch, Case().Getallen[getal::TotaalSchenkingen]);
+        KoppelCalcLabelInt(clVerschSch, Case().Getallen[getal::TotaalSchenkbelasting]);
     });
     return r;
 }
@@ -441,8 +440,8 @@ struct TfTestament::FormRows
     static constexpr int kMain = 1;
     static constexpr int kHuwV = 5;
 
-    FormRows(PageBuilder& builder, FormPage& page, int form)
-        : b(builder), fp(page), k(form), K(num(form)), G(num(form + 1))
+    FormRows(PageBuilder& builder, FormPage& page, int form, TMvarsData& record)
+        : b(builder), fp(page), data(record), k(form), K(num(form)), G(num(form + 1))
     {}
 
     void columnHeads();
@@ -482,6 +481,7 @@ struct TfTestament::FormRows
 
     PageBuilder& b;
     FormPage& fp;
+    TMvarsData& data; // the page's case: the labels are bound to its figures
     int k;
     std::string K;
     std::string G; // the gift rows carry the next number
@@ -509,30 +509,30 @@ void TfTestament::FormRows::columnHeads()
 void TfTestament::FormRows::deathRows()
 {
     both("Echtgenoot", "Echtgenoot", [&](int r, const std::string& h) {
-        amount(r, "cl" + h + "EchtVerk" + K, 0, element(r, k, vvVerkrijgingPartner));
-        amount(r, "cl" + h + "EchtRecht" + K, 1, element(r, k, vvBelastingPartner));
+        amount(r, "cl" + h + "EchtVerk" + K, 0, element(data, r, k, vvVerkrijgingPartner));
+        amount(r, "cl" + h + "EchtRecht" + K, 1, element(data, r, k, vvBelastingPartner));
         fp.echtMarg[static_cast<std::size_t>(r)] = text(r, "l" + h + "EchtMarg" + K, 2);
     });
     both("PerKind1", "Per kind 1e overlijden", [&](int r, const std::string& h) {
-        amount(r, "cl" + h + "Perkind1Verk" + K, 0, element(r, k, vvPerKindOvl1));
+        amount(r, "cl" + h + "Perkind1Verk" + K, 0, element(data, r, k, vvPerKindOvl1));
     });
     both("Kind1", "Kinderen 1e overlijden", [&](int r, const std::string& h) {
         amount(r, "cl" + h + "Kind1Verk" + K, 0,
                KindVerkrijgingOvl1[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)]);
-        amount(r, "cl" + h + "Kind1Recht" + K, 1, element(r, k, vvBelastingKinderenOvl1));
+        amount(r, "cl" + h + "Kind1Recht" + K, 1, element(data, r, k, vvBelastingKinderenOvl1));
         fp.kind1Marg[static_cast<std::size_t>(r)] = text(r, "l" + h + "Kind1Marg" + K, 2);
     });
     both("Tot1", "Totaal 1e overlijden", [&](int r, const std::string& h) {
         amount(r, "cl" + h + "Tot1Verk" + K, 0,
-               element(r, k, r == kRegime1 ? vvNalatenschapMetFictief : vvNalatenschap));
-        amount(r, "cl" + h + "Tot1Recht" + K, 1, element(r, k, vvBelastingOvl1));
+               element(data, r, k, r == kRegime1 ? vvNalatenschapMetFictief : vvNalatenschap));
+        amount(r, "cl" + h + "Tot1Recht" + K, 1, element(data, r, k, vvBelastingOvl1));
     });
     both("PerKind2", "Per kind 2e overlijden", [&](int r, const std::string& h) {
-        amount(r, "cl" + h + "PerKind2Verk" + K, 0, element(r, k, vvPerKindOvl2));
+        amount(r, "cl" + h + "PerKind2Verk" + K, 0, element(data, r, k, vvPerKindOvl2));
     });
     both("Kind2", "Kinderen 2e overlijden", [&](int r, const std::string& h) {
-        amount(r, "cl" + h + "Kind2Verk" + K, 0, element(r, k, vvKinderenOvl2));
-        amount(r, "cl" + h + "Kind2Recht" + K, 1, element(r, k, vvBelastingKinderenOvl2));
+        amount(r, "cl" + h + "Kind2Verk" + K, 0, element(data, r, k, vvKinderenOvl2));
+        amount(r, "cl" + h + "Kind2Recht" + K, 1, element(data, r, k, vvBelastingKinderenOvl2));
         fp.kind2Marg[static_cast<std::size_t>(r)] = text(r, "l" + h + "Kind2Marg" + K, 2);
     });
 }
@@ -547,8 +547,8 @@ void TfTestament::FormRows::giftRows()
     for (const auto& [column, suffix] : cells) {
         TCalcLabel* label = calcLabel(b.Page());
         b.Place("clTotSch" + G + suffix, label, row, column);
-        giftBind.emplace_back(label, suffix[1] == '1' ? TVarAddress(Getallen[getal::TotaalSchenkingen])
-                                                      : TVarAddress(Getallen[getal::TotaalSchenkbelasting]));
+        giftBind.emplace_back(label, suffix[1] == '1' ? TVarAddress(data.Getallen[getal::TotaalSchenkingen])
+                                                      : TVarAddress(data.Getallen[getal::TotaalSchenkbelasting]));
         (suffix[0] == '1' ? fp.gifts : fp.giftsRegime0).push_back(label);
     }
     ++row;
@@ -556,7 +556,7 @@ void TfTestament::FormRows::giftRows()
     for (const auto& [column, suffix] : {std::pair{kMain, "1"}, std::pair{kHuwV, "2"}}) {
         TCalcLabel* label = calcLabel(b.Page());
         b.Place("clInter" + G + suffix, label, row, column);
-        giftBind.emplace_back(label, TVarAddress(Getallen[getal::TotaalIntering]));
+        giftBind.emplace_back(label, TVarAddress(data.Getallen[getal::TotaalIntering]));
         fp.giftsRegime0.push_back(label);
     }
     ++row;
@@ -564,27 +564,28 @@ void TfTestament::FormRows::giftRows()
 
 void TfTestament::FormRows::totalRows()
 {
-    both("Tot", "Totaal",
-         [&](int r, const std::string& h) { amount(r, "cl" + h + "Tot" + K, 1, element(r, k, vvBelastingTotaal)); });
+    both("Tot", "Totaal", [&](int r, const std::string& h) {
+        amount(r, "cl" + h + "Tot" + K, 1, element(data, r, k, vvBelastingTotaal));
+    });
     both("OorspBez", "In % van oorspronkelijk bezit", [&](int r, const std::string& h) {
         fp.oorspBez[static_cast<std::size_t>(r)] = text(r, "l" + h + "OorspBez" + K, 1);
     });
     both("OprSuc", "Oprenting erfbelasting",
-         [&](int r, const std::string& h) { amount(r, "cl" + h + "OprSuc" + K, 1, element(r, k, vvOprenting)); });
+         [&](int r, const std::string& h) { amount(r, "cl" + h + "OprSuc" + K, 1, element(data, r, k, vvOprenting)); });
     both("OprSch", "Oprenting schenkbelasting", [&](int r, const std::string& h) {
-        amount(r, "cl" + h + "OprSch" + K, 1, Getallen[getal::OprentingSchenkbelasting]);
+        amount(r, "cl" + h + "OprSch" + K, 1, data.Getallen[getal::OprentingSchenkbelasting]);
     });
     both("TotMetOpr", "Totaal met oprenting", [&](int r, const std::string& h) {
-        amount(r, "cl" + h + "TotMetOpr" + K, 1, element(r, k, vvTotaalMetOprenting));
+        amount(r, "cl" + h + "TotMetOpr" + K, 1, element(data, r, k, vvTotaalMetOprenting));
     });
     if (k == 1 || k == 3 || k == 4) {
         both("NomVord", "Nom. waarde vorderingen", [&](int r, const std::string& h) {
-            amount(r, (k == 1 ? "Cl" : "cl") + h + "NomVord" + K, 0, element(r, k, vvVorderingNominaal));
+            amount(r, (k == 1 ? "Cl" : "cl") + h + "NomVord" + K, 0, element(data, r, k, vvVorderingNominaal));
         });
         both("RentVord", "Rente op vorderingen", [&](int r, const std::string& h) {
             const std::string name =
                 k == 1 ? "Cl" + h + "RentVord1" : (r == kRegime1 ? "clRenteVord" + K : "clHuwVRentVord" + K);
-            amount(r, name, 0, element(r, k, vvRenteVordering));
+            amount(r, name, 0, element(data, r, k, vvRenteVordering));
         });
     }
 }
@@ -598,8 +599,8 @@ void TfTestament::FormRows::blootRow()
     TCalcLabel* huwV = calcLabel(b.Page());
     b.Place("clHuwVBlootEigen", huwV, row, kHuwV);
     fp.regime0.push_back(huwV);
-    blootBind = {{main, TVarAddress(Getallen[getal::BlootEigendomVorm7G])},
-                 {huwV, TVarAddress(Getallen[getal::BlootEigendomVorm7H])}};
+    blootBind = {{main, TVarAddress(data.Getallen[getal::BlootEigendomVorm7G])},
+                 {huwV, TVarAddress(data.Getallen[getal::BlootEigendomVorm7H])}};
     ++row;
 }
 
@@ -617,7 +618,7 @@ void TfTestament::buildFormPage(int k, QWidget* /*page*/)
     if (k == 6)
         m_lbVruchtgebruik = header;
 
-    FormRows rows(b, fp, k);
+    FormRows rows(b, fp, k, Case());
     rows.columnHeads();
     // "Aantal kinderen ="
     rows.rowCaption("lblAantalKinderen" + K, "Aantal kinderen =");
@@ -635,10 +636,10 @@ void TfTestament::buildFormPage(int k, QWidget* /*page*/)
     b.Layout()->setRowStretch(rows.row, 1);
     b.Layout()->setColumnStretch(8, 1);
 
-    b.Bind([kids1, kids2, mainBind = std::move(rows.mainBind), huwVBind = std::move(rows.huwVBind),
+    b.Bind([this, kids1, kids2, mainBind = std::move(rows.mainBind), huwVBind = std::move(rows.huwVBind),
             blootBind = std::move(rows.blootBind), giftBind = std::move(rows.giftBind)] {
-        KoppelCalcLabelInt(kids1, AantalKinderenOvl1);
-        KoppelCalcLabelInt(kids2, AantalKinderenOvl2);
+        KoppelCalcLabelInt(kids1, Case().AantalKinderenOvl1);
+        KoppelCalcLabelInt(kids2, Case().AantalKinderenOvl2);
         for (const auto& list : {mainBind, huwVBind, blootBind, giftBind})
             for (const auto& [label, var] : list)
                 KoppelCalcLabelInt(label, var);
@@ -711,22 +712,22 @@ void TfTestament::buildIkOpa(QWidget* /*page*/)
     b.Layout()->setRowStretch(r, 1);
     b.Layout()->setColumnStretch(4, 1);
 
-    b.Bind([=] {
-        KoppelGridCelInt(0, 0, kgBezitGrootouder, Getallen[getal::IkOpaBezitGrootouder]);
-        KoppelGridCelStr(0, 0, kgGebDatKind, Str40[str40::GebDatumKind]);
-        KoppelGridCelStr(0, 0, kgGebDatEcht, Str40[str40::GebDatumPartnerKind]);
-        KoppelGridCelInt(0, 0, kgAantalKlein, Getallen[getal::IkOpaAantalKleinkinderen]);
-        KoppelCalcLabelInt(clLeeftijdKind, Getallen[getal::IkOpaLeeftijdKind]);
-        KoppelCalcLabelInt(clLeeftijdEcht, Getallen[getal::IkOpaLeeftijdPartner]);
-        KoppelCalcLabelInt(clFactUitv, FactorUitvoeringsbesluit);
-        KoppelCalcLabelInt(clVerkrKind, Getallen[getal::IkOpaVerkrijgingKind]);
-        KoppelCalcLabelInt(clVerkrKindR, Getallen[getal::IkOpaBelastingKind]);
-        KoppelCalcLabelInt(clContVord, Getallen[getal::IkOpaVerkrijgingKleinkind]);
-        KoppelCalcLabelInt(clContVordR, Getallen[getal::IkOpaBelastingKleinkind]);
-        KoppelCalcLabelInt(clSucKlein, Getallen[getal::IkOpaBelastingKleinkinderen]);
-        KoppelCalcLabelInt(clRechtOverlOuder, Getallen[getal::IkOpaBelastingTotaal]);
-        KoppelCalcLabelInt(clNomWPerK, Getallen[getal::IkOpaLegaatKleinkind]);
-        KoppelCalcLabelInt(clNomWK, Getallen[getal::IkOpaLegatenKleinkinderen]);
+    b.Bind([=, this] {
+        KoppelGridCelInt(0, 0, kgBezitGrootouder, Case().Getallen[getal::IkOpaBezitGrootouder]);
+        KoppelGridCelStr(0, 0, kgGebDatKind, Case().Str40[str40::GebDatumKind]);
+        KoppelGridCelStr(0, 0, kgGebDatEcht, Case().Str40[str40::GebDatumPartnerKind]);
+        KoppelGridCelInt(0, 0, kgAantalKlein, Case().Getallen[getal::IkOpaAantalKleinkinderen]);
+        KoppelCalcLabelInt(clLeeftijdKind, Case().Getallen[getal::IkOpaLeeftijdKind]);
+        KoppelCalcLabelInt(clLeeftijdEcht, Case().Getallen[getal::IkOpaLeeftijdPartner]);
+        KoppelCalcLabelInt(clFactUitv, Case().FactorUitvoeringsbesluit);
+        KoppelCalcLabelInt(clVerkrKind, Case().Getallen[getal::IkOpaVerkrijgingKind]);
+        KoppelCalcLabelInt(clVerkrKindR, Case().Getallen[getal::IkOpaBelastingKind]);
+        KoppelCalcLabelInt(clContVord, Case().Getallen[getal::IkOpaVerkrijgingKleinkind]);
+        KoppelCalcLabelInt(clContVordR, Case().Getallen[getal::IkOpaBelastingKleinkind]);
+        KoppelCalcLabelInt(clSucKlein, Case().Getallen[getal::IkOpaBelastingKleinkinderen]);
+        KoppelCalcLabelInt(clRechtOverlOuder, Case().Getallen[getal::IkOpaBelastingTotaal]);
+        KoppelCalcLabelInt(clNomWPerK, Case().Getallen[getal::IkOpaLegaatKleinkind]);
+        KoppelCalcLabelInt(clNomWK, Case().Getallen[getal::IkOpaLegatenKleinkinderen]);
     });
 }
 
@@ -753,21 +754,22 @@ void TfTestament::formTexts(int k)
     const FormPage& fp = m_forms[static_cast<std::size_t>(k)];
     for (int regime : {kRegime1, kRegime0}) {
         const auto r = static_cast<std::size_t>(regime);
-        const auto rate = [&](VormVeld field) { return IntToText(element(regime, k, field).get()) + "%"; };
+        const auto rate = [&](VormVeld field) { return IntToText(element(Case(), regime, k, field).get()) + "%"; };
         setText(fp.echtMarg[r], rate(vvTariefPartner));
         setText(fp.kind1Marg[r], rate(vvHoogsteTariefKindOvl1));
         setText(fp.kind2Marg[r], rate(vvHoogsteTariefKindOvl2));
         setText(fp.oorspBez[r],
-                FormatFloatComma(static_cast<Ext>(element(regime, k, vvPercentageTotaal).get()) / 100, 3, 2) + "%");
+                FormatFloatComma(static_cast<Ext>(element(Case(), regime, k, vvPercentageTotaal).get()) / 100, 3, 2) +
+                    "%");
     }
 }
 
 void TfTestament::UpdateTekst()
 {
     TVynSubForm::UpdateTekst();
-    setText(m_newLabel5, LowerCaseAscii(Kar1[kar1::RenteSoort].view()) == "s" ? "enkelvoudig" : "samengesteld");
-    const bool huwV = HuwVoorwaardenKolom != 0;
-    const bool gifts = Getallen[getal::TotaalSchenkingen].get() != 0;
+    setText(m_newLabel5, LowerCaseAscii(Case().Kar1[kar1::RenteSoort].view()) == "s" ? "enkelvoudig" : "samengesteld");
+    const bool huwV = Case().HuwVoorwaardenKolom != 0;
+    const bool gifts = Case().Getallen[getal::TotaalSchenkingen].get() != 0;
     if (PagNr == 0) {
         const bool partner = HasSecondParent(m_document.Record());
         // A couple without a child who inherits has nothing to divide: the inputs stay, the forms' totals go.
@@ -807,22 +809,23 @@ void TfTestament::UpdateTekst()
         break;
     case 4:
         setText(m_lbOuderlBoedelverd, "Testament   Ouderlijke boedelverdeling (2/2) met " +
-                                          FormatFloatComma(DeelLangstlevendePerc, 2, 3) + "% van erfenis");
+                                          FormatFloatComma(Case().DeelLangstlevendePerc, 2, 3) + "% van erfenis");
         formTexts(PagNr);
         break;
     case 6:
         setText(m_lbVruchtgebruik, "Testament   Vruchtgebruik (2/2) met " +
-                                       FormatFloatComma(DeelLangstlevendePerc, 2, 3) + "% in volle eigendom");
+                                       FormatFloatComma(Case().DeelLangstlevendePerc, 2, 3) + "% in volle eigendom");
         formTexts(PagNr);
         break;
     case 8:
-        setText(m_lVerkrKindM, FormatFloatComma(Getallen[getal::IkOpaTariefKind].get(), 3, 1) + "%");
+        setText(m_lVerkrKindM, FormatFloatComma(Case().Getallen[getal::IkOpaTariefKind].get(), 3, 1) + "%");
         // Grandchildren who pay nothing have no marginal rate.
-        setText(m_lContVordM, FormatFloatComma(Getallen[getal::IkOpaBelastingKleinkind] > 0
-                                                   ? static_cast<Ext>(Getallen[getal::IkOpaTariefKleinkind].get()) / 10
-                                                   : Ext{0},
-                                               3, 1) +
-                                  "%");
+        setText(m_lContVordM,
+                FormatFloatComma(Case().Getallen[getal::IkOpaBelastingKleinkind] > 0
+                                     ? static_cast<Ext>(Case().Getallen[getal::IkOpaTariefKleinkind].get()) / 10
+                                     : Ext{0},
+                                 3, 1) +
+                    "%");
         break;
     default:
         if (PagNr >= 1 && PagNr <= 7)
@@ -852,11 +855,12 @@ void TfTestament::RegisterTocEntries()
     TocEntries.Clear();
     for (const TTocRec& rec : TestamentTocRecs)
         TocEntries.AddCopy(rec);
-    if (TheMainWindow == nullptr)
+    IVynMainWindow* window = Host();
+    if (window == nullptr)
         return;
-    PageFormIndex = TheMainWindow->RegistryIndexOf("Testament");
+    PageFormIndex = window->RegistryIndexOf("Testament");
     for (const TTocRec& rec : TestamentTocRecs)
-        TheMainWindow->AddTocRec(rec, PageFormIndex);
+        window->AddTocRec(rec, PageFormIndex);
 }
 
 bool TfTestament::PageMayBeLeft()
@@ -892,7 +896,7 @@ std::string TfTestament::PageUnavailableReason(int page)
 void TfTestament::AfterPageChange()
 {
     m_document.Calc().DefaultFirstToDie();
-    if (ITmMain* main = TmMain())
+    if (ITmMain* main = TmMainOf(Host()))
         main->UpdatePageButtons();
 }
 
@@ -901,6 +905,8 @@ void TfTestament::SetGrafiekHandler(std::function<void()> handler)
     m_spbGrafiek->setEnabled(static_cast<bool>(handler));
     m_spbGrafiek->OnClick = std::move(handler);
 }
+
+TMvarsData& TfTestament::Case() const { return m_document.Record(); }
 
 TVynSubForm* CreateTestamentPage(QWidget* parent, ProgramCaseDocument& document)
 {

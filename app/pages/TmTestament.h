@@ -55,6 +55,8 @@ public:
     void CalcPagina() override;
 
 private:
+    // The record of the page's document, which its controls are bound to.
+    [[nodiscard]] TMvarsData& Case() const;
     ProgramCaseDocument& m_document;
     // The text labels and column groups of one testament-form page.
     struct FormPage

@@ -476,12 +476,19 @@ TEST_F(PersonaliaTest, PagesFitThePageAreaAndArePictured)
 
 // The start builds this page before its first paint and measures the children's headers there: in the font the
 // window's walk draws them in, so no font is loaded for that measure alone and the walk finds nothing to resize.
+// The main window the page is made in: the framework's double as a widget, so the page finds it as its host.
+class HostWindow final : public QWidget, public TestMainWindowBase
+{
+public:
+    [[nodiscard]] QWidget* Window() override { return this; }
+    [[nodiscard]] IDataForm* DataForm() override { return nullptr; }
+};
+
 TEST(PersonaliaStartTest, TheChildrensHeadersAreMeasuredInTheFontTheyAreDrawnIn)
 {
-    apptest::RecordingTmMain program;
+    HostWindow program;
     const ScopedMainWindow installed(&program);
-    QWidget host;
-    TVynSubForm* page = CreatePersonaliaPage(&host, ProgramDocument());
+    TVynSubForm* page = CreatePersonaliaPage(&program, ProgramDocument());
     ASSERT_NE(page, nullptr);
     auto* grid = apptest::FindChild<TKolomGrid>(page, "kgGegevensKinderen");
     ASSERT_NE(grid, nullptr);

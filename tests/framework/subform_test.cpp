@@ -36,6 +36,22 @@ public:
     std::set<int> hidden;
 };
 
+// A page form that tells which main window it lies in.
+class HostedPageForm final : public TVynSubForm
+{
+public:
+    HostedPageForm(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent) {}
+    using TVynSubForm::Host;
+};
+
+// The framework's double as a widget, for a page form to lie in.
+class MainWindowWidget final : public QWidget, public TestMainWindowBase
+{
+public:
+    [[nodiscard]] QWidget* Window() override { return this; }
+    [[nodiscard]] IDataForm* DataForm() override { return nullptr; }
+};
+
 class SubFormTest : public ::testing::Test
 {
 protected:
@@ -328,6 +344,22 @@ TEST_F(SubFormTest, RecalculationRequestRefreshesWithoutMovingTheFocus)
     ProcessPosted();
     EXPECT_EQ(messages.Count(UM_REFOCUS), 0);
     EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 1);
+}
+
+// A page form reaches the main window it lies in, however deep, and not the one installed program-wide; a form on
+// its own has none.
+TEST(SubFormHostTest, APageFormReachesTheMainWindowItLiesIn)
+{
+    StateGuard state;
+    FakeMainWindow installed;
+    ScopedMainWindow scoped(&installed);
+    MainWindowWidget window;
+    auto* panel = new QWidget(new QWidget(&window));
+    auto* inWindow = CreateTwoPhase<HostedPageForm>(panel);
+    EXPECT_EQ(inWindow->Host(), static_cast<IVynMainWindow*>(&window));
+    QWidget alone;
+    auto* onItsOwn = CreateTwoPhase<HostedPageForm>(&alone);
+    EXPECT_EQ(onItsOwn->Host(), nullptr);
 }
 
 } // namespace
