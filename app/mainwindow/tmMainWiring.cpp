@@ -58,7 +58,7 @@ void TfTmMain::mPrintenClick()
 
 void TfTmMain::sbKapitalisatieClick()
 {
-    KapitalisatieCommand(*this);
+    KapitalisatieCommand(*this, m_document);
     UpdatePageButtons();
 }
 
@@ -70,7 +70,7 @@ void TfTmMain::RenteEnkelvSamengClick()
 
 void TfTmMain::Erfbelasting1Click()
 {
-    ErfbelastingCommand(*this);
+    ErfbelastingCommand(*this, m_document);
     UpdatePageButtons();
 }
 
