@@ -42,7 +42,7 @@ void TfTmMain::CreateAppComponents()
 
 void TfTmMain::Converteren1Click()
 {
-    Converteren(*this);
+    Converteren(*this, m_document);
     UpdatePageButtons();
 }
 
@@ -87,7 +87,7 @@ void TfTmMain::Editbookmark1Click() { OrganiseBookmarksCommand(*this, m_bookmark
 void TfTmMain::BookmarkMenuShow(QMenu* menu)
 {
     if (m_bookmarks.isNull())
-        m_bookmarks = CreateTwoPhase<TfBookmarkDlg>(this);
+        m_bookmarks = CreateTwoPhase<TfBookmarkDlg>(this, this);
     m_bookmarks->BuildBookmarkMenu(menu, kFixedBookmarkItems);
 }
 
