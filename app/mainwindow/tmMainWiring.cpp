@@ -52,7 +52,7 @@ void TfTmMain::mPrintenClick()
 {
     if (!ValidateAndAskSave())
         return;
-    RunPrintDialog(*this, m_printing);
+    RunPrintDialog(*this, m_document, m_printing);
     UpdatePageButtons();
 }
 
