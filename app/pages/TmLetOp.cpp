@@ -2,7 +2,6 @@
 
 #include "app/pages/CaseRecalc.h"
 #include "app/pages/Pages.h"
-#include "base/ScopeGuard.h"
 #include "base/StrTypes.h"
 #include "base/numeric.h"
 #include "casecalc/CaseFields.h"
@@ -12,6 +11,7 @@
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "controls/VynCheckList.h"
+#include "framework/HandedDialog.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
 #include "gui/StrTypesPrint.h"
@@ -19,7 +19,6 @@
 #include "platform/EventGuard.h"
 #include "programcase/ProgramCaseDocument.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPainter>
@@ -339,20 +338,7 @@ void ShowWarnings(TVynHoofdForm& main, ProgramCaseDocument& document)
         return;
     TLetOpParam param;
     param.Mode = 0;
-    // Made here with the document it reads, then run modally by the main window's dialog host and destroyed, as
-    // DoeModaleDialoog does for a dialog that needs nothing but its owner.
-    QPointer<TdlgTmLetOp> dialog;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        ScopeExit restore([] { QApplication::restoreOverrideCursor(); });
-        dialog = CreateTwoPhase<TdlgTmLetOp>(&main, document);
-    }
-    TdlgTmLetOp* created = dialog.data();
-    ScopeExit destroy([&dialog, created] {
-        dialog = nullptr;
-        DestroyTwoPhase(created);
-    });
-    (void)main.Activeerdialoog(dialog, true, reinterpret_cast<std::intptr_t>(&param));
+    (void)RunHandedDialogModally<TdlgTmLetOp>(main, reinterpret_cast<std::intptr_t>(&param), document);
 }
 
 void TdlgTmLetOp::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Waarschuwingen"); }

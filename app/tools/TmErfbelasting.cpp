@@ -7,6 +7,7 @@
 #include "controls/KolSGrid32.h"
 #include "controls/VynCombo.h"
 #include "controls/VynLabel.h"
+#include "framework/HandedDialog.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/wtAlg32VarList.h"
 #include "gui/ProgramState.h"
@@ -208,7 +209,7 @@ void TfErfbelasting::hideEvent(QHideEvent* event)
 
 void ErfbelastingCommand(TVynHoofdForm& main, ProgramCaseDocument& document)
 {
-    RunToolModally<TfErfbelasting>(main, document);
+    (void)RunHandedDialogModally<TfErfbelasting>(main, 0, document);
 }
 
 void TfErfbelasting::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Erfbelasting"); }

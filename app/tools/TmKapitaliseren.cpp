@@ -7,6 +7,7 @@
 #include "casecalc/ZulKap.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
+#include "framework/HandedDialog.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/wtAlg32VarList.h"
 #include "programcase/ProgramCaseDocument.h"
@@ -158,7 +159,7 @@ void TfKapitaliseren::FormShown()
 
 void KapitalisatieCommand(TVynHoofdForm& main, ProgramCaseDocument& document)
 {
-    RunToolModally<TfKapitaliseren>(main, document);
+    (void)RunHandedDialogModally<TfKapitaliseren>(main, 0, document);
 }
 
 void TfKapitaliseren::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Kapitaliseren"); }

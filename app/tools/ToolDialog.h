@@ -1,15 +1,8 @@
 #pragma once
 
-#include "base/ScopeGuard.h"
 #include "framework/VynDlgForm.h"
-#include "framework/VynHoofdForm.h"
-#include "platform/TwoPhase.h"
 
-#include <QApplication>
 #include <QColor>
-#include <QPointer>
-
-#include <utility>
 
 class QWidget;
 struct CalcContext;
@@ -42,22 +35,3 @@ protected:
 private:
     bool m_savedModified = false;
 };
-
-// A tool made with what it is handed besides its owner (the document), run modally by the main window's dialog host
-// and destroyed, as DoeModaleDialoog does for a dialog that needs nothing but its owner.
-template <typename D, typename... Args>
-void RunToolModally(TVynHoofdForm& main, Args&&... args)
-{
-    QPointer<D> dialog;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        ScopeExit restore([] { QApplication::restoreOverrideCursor(); });
-        dialog = CreateTwoPhase<D>(&main, std::forward<Args>(args)...);
-    }
-    D* created = dialog.data();
-    ScopeExit destroy([&dialog, created] {
-        dialog = nullptr;
-        DestroyTwoPhase(created);
-    });
-    (void)main.Activeerdialoog(dialog, true);
-}
