@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 class TVynDlgForm;
@@ -32,16 +33,22 @@ public:
     // The Qt parent of a dialog Activeerdialoog creates. None: the owner.
     std::function<QWidget*()> NewDialogParent;
 
-    // Starts a dialog, created in `dialog` when that is empty, modeless or modal. False when the gate refuses.
+    // Starts a dialog, created in `dialog` when that is empty, modeless or modal. False when the gate refuses, or
+    // when `dialog` is empty and the dialog needs more than its owner to be made.
     template <typename D>
     bool Activeerdialoog(QPointer<D>& dialog, bool modal, std::intptr_t param = 0)
     {
         if (Gate && !Gate(dialog.data()))
             return false;
         if (dialog.isNull()) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            ScopeExit restore([] { QApplication::restoreOverrideCursor(); });
-            dialog = CreateTwoPhase<D>(NewDialogParent ? NewDialogParent() : m_owner.data());
+            // A dialog made with more than its owner (the document it reads) is made by its caller.
+            if constexpr (!std::is_constructible_v<D, const TwoPhaseKey&, QWidget*>) {
+                return false;
+            } else {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                ScopeExit restore([] { QApplication::restoreOverrideCursor(); });
+                dialog = CreateTwoPhase<D>(NewDialogParent ? NewDialogParent() : m_owner.data());
+            }
         }
         if (modal)
             RunModally(dialog.data(), param);

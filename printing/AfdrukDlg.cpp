@@ -194,7 +194,7 @@ TRTFEdit* TAfdrukEditor::Get()
     if (!m_made) {
         m_made = true;
         // The editor belongs to the main window (it is a window of its own); it goes with the dialog.
-        QWidget* main = TheMainWindow != nullptr ? TheMainWindow->Window() : nullptr;
+        QWidget* main = m_context.Main != nullptr ? m_context.Main->Window() : nullptr;
         m_editor = CreateTwoPhase<TRTFEdit>(main);
     }
     return m_editor.data();
@@ -454,7 +454,7 @@ void TAfdrukDlg::sbBestandClick() { MakeDocuments(false, true, m_extEditor->isCh
 
 void TAfdrukDlg::sbPrinterInstClick()
 {
-    if (auto* main = dynamic_cast<TVynHoofdForm*>(TheMainWindow)) {
+    if (TVynHoofdForm* main = Context.Main) {
         main->PrinterSetup();
         Context.PrinterName = main->HuidigePrinterNaam();
     } else {

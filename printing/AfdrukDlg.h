@@ -20,6 +20,7 @@ class QLabel;
 class QToolButton;
 class TKolomGrid;
 class TRTFEdit;
+class TVynHoofdForm;
 class TProgramPrinting;
 struct TPrintEngine;
 struct TMvarsData;
@@ -45,6 +46,9 @@ struct TAfdrukContext
     const TMvarsData* Case = nullptr;
     // The print settings and the report builder's state the dialog prints with (required).
     TProgramPrinting* Printing = nullptr;
+    // The main window the dialog prints for: its printer set-up and the editor's window. None: the printer service's
+    // set-up and an editor of its own.
+    TVynHoofdForm* Main = nullptr;
 };
 
 // The print dialog's editor for the RTF documents, a window of the main window's. It is made at its first use, once
@@ -52,6 +56,9 @@ struct TAfdrukContext
 class TAfdrukEditor
 {
 public:
+    // The editor belongs to the main window of `context` (the dialog's).
+    explicit TAfdrukEditor(const TAfdrukContext& context) : m_context(context) {}
+
     // The editor, made now when it was not yet; null once the editor that was made is gone.
     TRTFEdit* Get();
     TRTFEdit* operator->() { return Get(); }
@@ -60,6 +67,7 @@ public:
     [[nodiscard]] TRTFEdit* Made() const;
 
 private:
+    const TAfdrukContext& m_context;
     QPointer<TRTFEdit> m_editor;
     bool m_made = false;
 };
@@ -78,7 +86,7 @@ public:
     TSectionChoice Sections;
     bool SavedModified = false;
     // The editor that receives the RTF documents; what it still has to print is printed when the dialog goes.
-    TAfdrukEditor Editor;
+    TAfdrukEditor Editor{Context};
 
     // A run is in progress, or the editor still prints the documents of an earlier one.
     [[nodiscard]] bool Busy() const;

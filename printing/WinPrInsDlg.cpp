@@ -10,6 +10,7 @@
 #include "controls/VynCombo.h"
 #include "controls/VynComps.h"
 #include "controls/VynRBgrp.h"
+#include "framework/StartingMainWindow.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynResults.h"
@@ -42,7 +43,8 @@ QString Q(const std::string& cp1252) { return QtFromCp1252(cp1252); }
 using G = PrintSettingsGroup;
 static_assert(static_cast<int>(G::Count) == 17);
 
-TVynHoofdForm* MainWindow() { return dynamic_cast<TVynHoofdForm*>(TheMainWindow); }
+// The main window the dialog was started from (through its owner), as the program's main window.
+TVynHoofdForm* MainWindow(QWidget* dialog) { return dynamic_cast<TVynHoofdForm*>(StartingMainWindow(dialog)); }
 
 TKolomGrid* IntGrid(QWidget* parent, const char* name, int minimum, int maximum)
 {
@@ -499,7 +501,7 @@ void TfrmPrIns::UpdateTekst()
         SetStyle(m_storageFolder, true);
     }
     bool network = false;
-    if (TVynHoofdForm* main = MainWindow(); main != nullptr && main->NetworkIniFile() != nullptr) {
+    if (TVynHoofdForm* main = MainWindow(this); main != nullptr && main->NetworkIniFile() != nullptr) {
         try {
             network = main->NetworkIniFile()->ValueExists(main->Section(), "Afdrukinstellingen");
         } catch (const std::exception&) {
@@ -516,7 +518,7 @@ void TfrmPrIns::UpdateTekst()
 
 void TfrmPrIns::ergValutaClick()
 {
-    TVynHoofdForm* main = MainWindow();
+    TVynHoofdForm* main = MainWindow(this);
     if (m_initialising || main == nullptr)
         return;
     const int kind = Stored().Settings.ValSymAfdruk;
@@ -562,7 +564,7 @@ void TfrmPrIns::bbWijzigAanmaakdirClick()
     SavePrintSettings(Stored());
     const std::string old = Stored().Folder;
     std::string folder = old;
-    TVynHoofdForm* main = MainWindow();
+    TVynHoofdForm* main = MainWindow(this);
     const bool chosen = main != nullptr
                             ? main->ChooseFolder(folder, "Afdrukinstellingen", "Opslaggebied afdrukinstellingen")
                             : VraagDir(folder, "Opslaggebied afdrukinstellingen", old);

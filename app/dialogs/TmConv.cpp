@@ -12,7 +12,7 @@
 #include "platform/EventGuard.h"
 #include "platform/FileDialogs.h"
 #include "platform/QtText.h"
-#include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,7 +56,7 @@ QPushButton* button(QWidget* parent, const char* caption, const char* name)
 
 } // namespace
 
-bool ConvertCaseFile(const std::string& source, const std::string& target)
+bool ConvertCaseFile(const TMvarsData& current, const std::string& source, const std::string& target)
 {
     const std::string sourceFile = CaseFileName(source, kOldExt);
     // Only a regular file is opened: opening a FIFO would wait for a writer that never comes.
@@ -68,7 +68,7 @@ bool ConvertCaseFile(const std::string& source, const std::string& target)
         return false;
     }
     // Converted beside the case in memory: whatever fails, the user's case stays as it was.
-    auto converted = std::make_unique<TMvarsData>(Mvars);
+    auto converted = std::make_unique<TMvarsData>(current);
     ReadCaseRecord(*converted, source, false);
     try {
         WriteCaseRecord(*converted, target);
@@ -141,7 +141,7 @@ TVynHoofdForm* TConvertDlg::Main() const { return dynamic_cast<TVynHoofdForm*>(O
 
 void TConvertDlg::Initialiseer(std::intptr_t param)
 {
-    m_converted = reinterpret_cast<std::string*>(param);
+    m_run = reinterpret_cast<TConvertRun*>(param);
     m_targetDir->setText(QtFromCp1252(DocumentFolder));
 }
 
@@ -225,7 +225,8 @@ void TConvertDlg::bStartClick()
     bool converted = false;
     try {
         const DecidedWriteTarget decided(targetFile, std::move(written));
-        converted = ConvertCaseFile(sourceBase, target);
+        // Started without a case (not by Converteren) there is nothing to convert beside.
+        converted = m_run != nullptr && m_run->Case != nullptr && ConvertCaseFile(*m_run->Case, sourceBase, target);
     } catch (const CaseFileError& e) {
         ShowErrorMessage("Fout bij openen van " + CaseFileName(sourceBase, kOldExt) + ": " + e.what(), false);
     }
@@ -235,23 +236,24 @@ void TConvertDlg::bStartClick()
     }
     if (main != nullptr)
         main->WriteLayeredFolder(main->Section(), "Dir_VorigJaar", m_openDir);
-    if (m_converted != nullptr)
-        *m_converted = target;
+    if (m_run != nullptr)
+        m_run->Converted = target;
     accept();
 }
 
-void Converteren(TVynHoofdForm& main)
+void Converteren(TVynHoofdForm& main, const ProgramCaseDocument& document)
 {
     const bool wasModified = DocumentModified;
     if (!main.AskSaveChanges())
         return;
     QPointer<TConvertDlg> dialog;
-    std::string converted;
-    (void)main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(&converted));
+    TConvertRun run;
+    run.Case = &document.Record();
+    (void)main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(&run));
     // Opened once the dialog is gone, so the new case starts on a main window without a dialog.
-    if (!converted.empty()) {
-        if (ITmMain* tm = TmMain())
-            tm->OpenCaseFile(converted);
+    if (!run.Converted.empty()) {
+        if (ITmMain* tm = TmMainOf(&main))
+            tm->OpenCaseFile(run.Converted);
         return;
     }
     // Nothing converted: the case the user had stays, and edits kept after "Nee" still count as unsaved, so closing

@@ -4,10 +4,20 @@
 
 #include <string>
 
+class ProgramCaseDocument;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class TVynHoofdForm;
+struct TMvarsData;
+
+// What the dialog is started with (its address is the start parameter): the case in memory, which the conversion
+// starts from, and the target written, for the caller to open.
+struct TConvertRun
+{
+    const TMvarsData* Case = nullptr;
+    std::string Converted;
+};
 
 // Turns a case file of the previous edition ("S21V") into one of this edition ("S22V") and opens it. Nothing is
 // written before both names are checked; a source that cannot be read leaves the dialog open.
@@ -33,7 +43,7 @@ private:
     void UpdateStartButton();
     [[nodiscard]] TVynHoofdForm* Main() const;
 
-    std::string* m_converted = nullptr; // the target written, for the caller to open
+    TConvertRun* m_run = nullptr;
     std::string m_sourceFile;
     std::string m_openDir; // where the open dialog starts
     QLabel* m_source;
@@ -42,10 +52,11 @@ private:
     QPushButton* m_start;
 };
 
-// "&Converteren...": the save question, then the dialog modally over the main window.
-void Converteren(TVynHoofdForm& main);
+// "&Converteren...": the save question, then the dialog modally over the main window, beside the document's case.
+void Converteren(TVynHoofdForm& main, const ProgramCaseDocument& document);
 
 // Reads `source` (without extension) as a previous-edition file and writes `target` (without extension) as a
-// current one, beside the case in memory, which stays as it was. False after the message of a source that cannot be opened or a target that
-// cannot be written; a source that opens but is short or corrupt raises CaseFileError.
-bool ConvertCaseFile(const std::string& source, const std::string& target);
+// current one, beside the case in memory (`current`), which stays as it was. False after the message of a source
+// that cannot be opened or a target that cannot be written; a source that opens but is short or corrupt raises
+// CaseFileError.
+bool ConvertCaseFile(const TMvarsData& current, const std::string& source, const std::string& target);

@@ -153,8 +153,8 @@ void TBookmarkTree::dropEvent(QDropEvent* event)
 
 // --- TfBookmarkDlg ---
 
-TfBookmarkDlg::TfBookmarkDlg(const TwoPhaseKey& key, QWidget* owner)
-    : TVynDlgForm(key, owner), m_pages(new QStackedWidget(this))
+TfBookmarkDlg::TfBookmarkDlg(const TwoPhaseKey& key, QWidget* owner, IVynMainWindow* main)
+    : TVynDlgForm(key, owner), m_main(main), m_pages(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("fBookmarkDlg"));
     HideOnRelease = true;
@@ -431,7 +431,7 @@ void TfBookmarkDlg::GotoSelected()
     const std::string path = bookmark ? Cp1252FromQt(selected->data(0, kPathRole).toString()) : std::string();
     hide();
     if (bookmark)
-        if (ITmMain* main = TmMain())
+        if (ITmMain* main = TmMainOf(m_main))
             main->GotoPagePath(path);
 }
 
@@ -503,7 +503,7 @@ void TfBookmarkDlg::AddMenuItems(QMenu* menu, QTreeWidgetItem* node)
                 const std::string path =
                     target == nullptr ? std::string() : Cp1252FromQt(target->data(0, kPathRole).toString());
                 if (!path.empty())
-                    if (ITmMain* main = TmMain())
+                    if (ITmMain* main = TmMainOf(m_main))
                         main->GotoPagePath(path);
             }));
 }
@@ -529,8 +529,8 @@ void TfBookmarkDlg::FormShown()
 {
     // The lists, fields and buttons in the main window's font: the dialog's own start-up shrinks its buttons
     // and leaves the lists in the platform's font, much smaller than the pages beside it.
-    if (TheMainWindow != nullptr && TheMainWindow->Window() != nullptr) {
-        const QFont font = TheMainWindow->Window()->font();
+    if (m_main != nullptr && m_main->Window() != nullptr) {
+        const QFont font = m_main->Window()->font();
         setFont(font);
         for (QWidget* child : findChildren<QWidget*>())
             child->setFont(font);
@@ -552,7 +552,7 @@ void AddBookmarkCommand(TVynHoofdForm& main, QPointer<TfBookmarkDlg>& dialog, co
                         const std::string& path)
 {
     if (dialog.isNull())
-        dialog = CreateTwoPhase<TfBookmarkDlg>(&main);
+        dialog = CreateTwoPhase<TfBookmarkDlg>(&main, &main);
     dialog->SetBookmarkMode(TfBookmarkDlg::Mode::Add);
     dialog->PrepareNewBookmark(caption, path);
     main.Activeerdialoog(dialog, false);
@@ -561,7 +561,7 @@ void AddBookmarkCommand(TVynHoofdForm& main, QPointer<TfBookmarkDlg>& dialog, co
 void OrganiseBookmarksCommand(TVynHoofdForm& main, QPointer<TfBookmarkDlg>& dialog)
 {
     if (dialog.isNull())
-        dialog = CreateTwoPhase<TfBookmarkDlg>(&main);
+        dialog = CreateTwoPhase<TfBookmarkDlg>(&main, &main);
     dialog->SetBookmarkMode(TfBookmarkDlg::Mode::Organise);
     main.Activeerdialoog(dialog, false);
 }
@@ -569,10 +569,10 @@ void OrganiseBookmarksCommand(TVynHoofdForm& main, QPointer<TfBookmarkDlg>& dial
 // Each mode has its own part of the page.
 void TfBookmarkDlg::SetHelpKeyword()
 {
-    if (TheMainWindow == nullptr)
+    if (m_main == nullptr)
         return;
     if (m_pages->currentIndex() == 1)
-        TheMainWindow->SetCurrentHelpKeyword("Bladwijzers#Toevoegen");
+        m_main->SetCurrentHelpKeyword("Bladwijzers#Toevoegen");
     else
-        TheMainWindow->SetCurrentHelpKeyword("Bladwijzers#Organiseren");
+        m_main->SetCurrentHelpKeyword("Bladwijzers#Organiseren");
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+class IVynMainWindow;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -40,7 +41,9 @@ class TfBookmarkDlg final : public TVynDlgForm
 public:
     enum class Mode { Add, Organise };
 
-    TfBookmarkDlg(const TwoPhaseKey& key, QWidget* owner);
+    // `main`: the main window whose pages the bookmarks open and whose font and help the dialog uses (none: tests
+    // of the dialog on its own).
+    TfBookmarkDlg(const TwoPhaseKey& key, QWidget* owner, IVynMainWindow* main);
 
     void SetBookmarkMode(Mode mode);
     void PrepareNewBookmark(const std::string& caption, const std::string& path);
@@ -79,6 +82,7 @@ private:
     void AddMenuItems(QMenu* menu, QTreeWidgetItem* node);
     [[nodiscard]] QTreeWidgetItem* SelectedLocationFolder() const;
 
+    IVynMainWindow* m_main;
     bool m_loaded = false;
     bool m_filling = false; // the program fills the rename box or the trees: no write-back
     std::string m_newPath;

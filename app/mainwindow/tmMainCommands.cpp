@@ -332,7 +332,7 @@ void TfTmMain::ResetAlles()
 {
     TVynHoofdForm::ResetAlles();
     // The tools' figures belong to the case that goes: the next starts them as the program's start does.
-    ResetToolValues();
+    ResetToolValues(m_document.Context());
 }
 
 void TfTmMain::WijzigBestandsMenu()

@@ -42,7 +42,7 @@ void TfTmMain::CreateAppComponents()
 
 void TfTmMain::Converteren1Click()
 {
-    Converteren(*this);
+    Converteren(*this, m_document);
     UpdatePageButtons();
 }
 
@@ -52,13 +52,13 @@ void TfTmMain::mPrintenClick()
 {
     if (!ValidateAndAskSave())
         return;
-    RunPrintDialog(*this, m_printing);
+    RunPrintDialog(*this, m_document, m_printing);
     UpdatePageButtons();
 }
 
 void TfTmMain::sbKapitalisatieClick()
 {
-    KapitalisatieCommand(*this);
+    KapitalisatieCommand(*this, m_document);
     UpdatePageButtons();
 }
 
@@ -70,7 +70,7 @@ void TfTmMain::RenteEnkelvSamengClick()
 
 void TfTmMain::Erfbelasting1Click()
 {
-    ErfbelastingCommand(*this);
+    ErfbelastingCommand(*this, m_document);
     UpdatePageButtons();
 }
 
@@ -87,7 +87,7 @@ void TfTmMain::Editbookmark1Click() { OrganiseBookmarksCommand(*this, m_bookmark
 void TfTmMain::BookmarkMenuShow(QMenu* menu)
 {
     if (m_bookmarks.isNull())
-        m_bookmarks = CreateTwoPhase<TfBookmarkDlg>(this);
+        m_bookmarks = CreateTwoPhase<TfBookmarkDlg>(this, this);
     m_bookmarks->BuildBookmarkMenu(menu, kFixedBookmarkItems);
 }
 

@@ -11,12 +11,12 @@
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "controls/VynCheckList.h"
+#include "framework/HandedDialog.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
 #include "gui/StrTypesPrint.h"
 #include "platform/DialogPlacement.h"
 #include "platform/EventGuard.h"
-#include "programcase/ProgramCase.h"
 #include "programcase/ProgramCaseDocument.h"
 
 #include <QHBoxLayout>
@@ -89,7 +89,8 @@ bool isLetter(const ShortStr<1>& text, char lower)
 
 } // namespace
 
-TdlgTmLetOp::TdlgTmLetOp(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key, owner)
+TdlgTmLetOp::TdlgTmLetOp(const TwoPhaseKey& key, QWidget* owner, ProgramCaseDocument& document)
+    : TVynDlgForm(key, owner), m_document(document)
 {
     setObjectName(QStringLiteral("dlgTmLetOp"));
     setWindowTitle(QStringLiteral("Waarschuwingen"));
@@ -160,8 +161,8 @@ void TdlgTmLetOp::Initialiseer(std::intptr_t param)
 void TdlgTmLetOp::AddWarning(int statusImage, const std::string& text, const std::string& link)
 {
     if (m_scenario != m_lastHeading) {
-        const std::string heading =
-            "Scenario " + std::to_string(m_scenario) + " (" + Scenarios[m_scenario].Omschrijving.str() + ")";
+        const std::string heading = "Scenario " + std::to_string(m_scenario) + " (" +
+                                    m_document.Record().Scenarios[m_scenario].Omschrijving.str() + ")";
         m_list->AddItem(heading, "", "", false, kInformation);
         m_lastHeading = m_scenario;
     }
@@ -179,32 +180,33 @@ void TdlgTmLetOp::CollectWarnings()
         TdlgTmLetOp* self;
         ~ResetScenario() { self->m_scenario = self->m_lastHeading = 0; }
     } reset{this};
+    const TMvarsData& c = m_document.Record();
 
-    if (AantalKinderenOvl1 == 0 && AantalKinderenOvl2 == 0)
+    if (c.AantalKinderenOvl1 == 0 && c.AantalKinderenOvl2 == 0)
         AddWarning(kBlocking, "Nog geen kinderen ingevuld ?", "Personalia\\Personen");
-    if (ChosenFirstToDie(Mvars) == WhoDiesFirst::NotChosen)
+    if (ChosenFirstToDie(c) == WhoDiesFirst::NotChosen)
         AddWarning(kBlocking, "Wie overlijdt \"op papier\" als eerste? ?", "Testament\\Varianten");
-    if (OprentingsPerc > 3)
+    if (c.OprentingsPerc > 3)
         AddWarning(kUnusual, "Oprenting schenk-/erfbelasting meer dan 3% ?\r\nVanaf 2010 ruim onder de 2% gebleven",
                    "Testament\\Varianten");
-    if (WettelijkeRentePerc > 3)
+    if (c.WettelijkeRentePerc > 3)
         AddWarning(kUnusual, "Wettelijke rente meer dan 3% ?\r\nIn 2019 staat die op 2%", "Testament\\Varianten");
     for (int i = 1; i <= kChildren; ++i)
-        if (IsLeftOutChild(Mvars.Kinderen[i]))
-            AddWarning(kInformation, LeftOutChildLine(Mvars, i), "Personalia\\Personen");
+        if (IsLeftOutChild(c.Kinderen[i]))
+            AddWarning(kInformation, LeftOutChildLine(c, i), "Personalia\\Personen");
 
-    const TUitgangssituatie& b = Uitgangssituatie;
+    const TUitgangssituatie& b = c.Uitgangssituatie;
     const int firstGroup = b.EersteStervende == 0 ? bgOuder1 : bgOuder2;
     for (int n = 1; n <= kScenarios; ++n) {
         m_scenario = n;
-        const TScenarioRecord& S = Scenarios[n];
-        const TScenarioResultaat& R = ScenarioResultaten[n];
+        const TScenarioRecord& S = c.Scenarios[n];
+        const TScenarioResultaat& R = c.ScenarioResultaten[n];
         const std::int32_t L = add32(b.Bezit[bgGezamenlijk][bezitrij::LiquideMiddelen].Waarde.get(),
                                      b.Bezit[firstGroup][bezitrij::LiquideMiddelen].Waarde.get());
         const std::string liquid = "Te weinig liquide middelen (" + amountText(L) + ") om ";
 
         // The report prints the same lines beside the scenario's legacies.
-        if (const std::vector<std::string> ikOpa = IkOpaLegacyLines(Mvars, n); !ikOpa.empty()) {
+        if (const std::vector<std::string> ikOpa = IkOpaLegacyLines(c, n); !ikOpa.empty()) {
             std::string text;
             for (const std::string& line : ikOpa)
                 text += (text.empty() ? "" : "\r\n") + line;
@@ -218,7 +220,7 @@ void TdlgTmLetOp::CollectWarnings()
                            ") tot eerste overlijden vol te houden!",
                        "");
         if (S.LegaatKleinkinderenOvl1 > 0 && !(S.LegaatTlvOvl1 == "k")) {
-            const std::int32_t product = mul32(LegateesAtFirstDeath(Mvars), S.LegaatKleinkinderenOvl1);
+            const std::int32_t product = mul32(LegateesAtFirstDeath(c), S.LegaatKleinkinderenOvl1);
             if (L < product)
                 AddWarning(kInformation,
                            liquid + "legaten aan kleinkinderen  (" + amountText(product) +
@@ -236,7 +238,7 @@ void TdlgTmLetOp::CollectWarnings()
                            ") tot tweede overlijden vol te houden!",
                        "");
         if (S.LegaatKleinkinderenOvl2 > 0 && !(S.LegaatTlvOvl2 == "k")) {
-            const std::int32_t product = mul32(LegateesAtSecondDeath(Mvars), S.LegaatKleinkinderenOvl2);
+            const std::int32_t product = mul32(LegateesAtSecondDeath(c), S.LegaatKleinkinderenOvl2);
             if (L < product)
                 AddWarning(kInformation,
                            liquid + "legaten aan kleinkinderen  (" + amountText(product) +
@@ -245,16 +247,16 @@ void TdlgTmLetOp::CollectWarnings()
         }
         if (R.Ovl1.LegaatTlvKinderen != 0)
             for (int j = 1; j <= kChildren; ++j)
-                if (AcquiresAtDeath(Mvars, n, 1, j) && R.Ovl1.ErfenisPerKind[j] < 0)
+                if (AcquiresAtDeath(c, n, 1, j) && R.Ovl1.ErfenisPerKind[j] < 0)
                     AddWarning(kInformation,
-                               Kinderen[j].Naam.str() + " ontvangt bij eerste overlijden negatieve erfenis (" +
+                               c.Kinderen[j].Naam.str() + " ontvangt bij eerste overlijden negatieve erfenis (" +
                                    amountText(R.Ovl1.ErfenisPerKind[j]) + ")",
                                "");
         if (R.Ovl2.LegaatTlvKinderen != 0)
             for (int j = 1; j <= kChildren; ++j)
-                if (AcquiresAtDeath(Mvars, n, 2, j) && R.Ovl2.ErfenisPerKind[j] < 0)
+                if (AcquiresAtDeath(c, n, 2, j) && R.Ovl2.ErfenisPerKind[j] < 0)
                     AddWarning(kInformation,
-                               Kinderen[j].Naam.str() + " ontvangt bij tweede overlijden negatieve erfenis (" +
+                               c.Kinderen[j].Naam.str() + " ontvangt bij tweede overlijden negatieve erfenis (" +
                                    amountText(R.Ovl2.ErfenisPerKind[j]) + ")",
                                "");
     }
@@ -336,8 +338,7 @@ void ShowWarnings(TVynHoofdForm& main, ProgramCaseDocument& document)
         return;
     TLetOpParam param;
     param.Mode = 0;
-    QPointer<TdlgTmLetOp> dialog;
-    main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(&param));
+    (void)RunHandedDialogModally<TdlgTmLetOp>(main, reinterpret_cast<std::intptr_t>(&param), document);
 }
 
 void TdlgTmLetOp::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Waarschuwingen"); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class ProgramCaseDocument;
 class QPushButton;
 class TVynCheckList;
 class TVynHoofdForm;
@@ -35,7 +36,8 @@ public:
     static constexpr int kUnusual = 8; // "!"
     static constexpr int kInformation = 2; // "i"
 
-    TdlgTmLetOp(const TwoPhaseKey& key, QWidget* owner);
+    // The rules read the record of `document`.
+    TdlgTmLetOp(const TwoPhaseKey& key, QWidget* owner, ProgramCaseDocument& document);
     ~TdlgTmLetOp() override;
 
     // Keeps the record (none: mode 0), sets the caption and collects the warnings. An overflow in a rule stops
@@ -44,7 +46,7 @@ public:
     void Recalculate() override {}
     void SetHelpKeyword() override;
 
-    // Fills the list from the case (the list is expected empty). Throws IntOverflowError where a product or sum
+    // Fills the list from the document's case (the list is expected empty). Throws IntOverflowError where a product or sum
     // of amounts does not fit; the findings added before stay.
     void CollectWarnings();
     // One finding; the first finding of a scenario is preceded by its heading.
@@ -67,6 +69,7 @@ private:
     void followLink(const std::string& link);
     void fitHeight();
 
+    ProgramCaseDocument& m_document;
     TVynCheckList* m_list;
     QWidget* m_panel;
     QPushButton* m_print;

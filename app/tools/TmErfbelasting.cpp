@@ -2,14 +2,17 @@
 
 #include "app/tools/ToolLayout.h"
 #include "base/StrTypes.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynCombo.h"
 #include "controls/VynLabel.h"
+#include "framework/HandedDialog.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/wtAlg32VarList.h"
 #include "gui/ProgramState.h"
 #include "platform/EventGuard.h"
+#include "programcase/ProgramCaseDocument.h"
 
 #include <QGridLayout>
 #include <QPushButton>
@@ -26,18 +29,18 @@ struct Relation
     const char* text;
     int group;
     const char* groupText;
-    std::int32_t (*exemption)();
+    std::int32_t (*exemption)(const TJaarParameters& parameters);
 };
 
 const std::array<Relation, 8> kRelations{{
     {"(geen) ", 0, "", nullptr},
-    {"partner", tgGroep1, "1", [] { return VrijstellingPartner(); }},
-    {"kind (ook pleeg-, stief-)", tgGroep1, "1", [] { return VrijstellingKind(); }},
-    {"kind - gehandicapt", tgGroep1, "1", [] { return VrijstellingGehandicaptKind(); }},
-    {"ex-/aanstaande partner", tgGroep1, "1", [] { return VrijstellingOverig(); }},
-    {"(achter)kleinkind", tgGroep1a, "1a", [] { return VrijstellingKind(); }},
-    {"ouder", tgGroep2, "2", [] { return VrijstellingOuder(); }},
-    {"overig", tgGroep2, "2", [] { return VrijstellingOverig(); }},
+    {"partner", tgGroep1, "1", [](const TJaarParameters& p) { return p.partnerExemption; }},
+    {"kind (ook pleeg-, stief-)", tgGroep1, "1", [](const TJaarParameters& p) { return p.childExemption; }},
+    {"kind - gehandicapt", tgGroep1, "1", [](const TJaarParameters& p) { return p.disabledChildExemption; }},
+    {"ex-/aanstaande partner", tgGroep1, "1", [](const TJaarParameters& p) { return p.otherExemption; }},
+    {"(achter)kleinkind", tgGroep1a, "1a", [](const TJaarParameters& p) { return p.childExemption; }},
+    {"ouder", tgGroep2, "2", [](const TJaarParameters& p) { return p.parentExemption; }},
+    {"overig", tgGroep2, "2", [](const TJaarParameters& p) { return p.otherExemption; }},
 }};
 
 const char* rate(int group, int bracket)
@@ -51,7 +54,8 @@ const char* rate(int group, int bracket)
 
 } // namespace
 
-TfErfbelasting::TfErfbelasting(const TwoPhaseKey& key, QWidget* owner) : TToolDialog(key, owner)
+TfErfbelasting::TfErfbelasting(const TwoPhaseKey& key, QWidget* owner, ProgramCaseDocument& document)
+    : TToolDialog(key, owner), m_context(document.Context())
 {
     setObjectName(QStringLiteral("fErfbelasting"));
     setWindowTitle(QStringLiteral("Berekening erfbelasting"));
@@ -152,14 +156,14 @@ void TfErfbelasting::CalcPagina()
     const int relation = m_relatie->currentIndex();
     if (v.JaarOverlijden != 0 && v.Verkrijging != 0 && relation >= 1 &&
         relation < static_cast<int>(kRelations.size())) {
-        SetFiscalYear(v.JaarOverlijden);
+        LoadFiscalYear(m_context.fiscal, v.JaarOverlijden);
         const Relation& r = kRelations[static_cast<std::size_t>(relation)];
         v.Tariefgroep = r.group;
         v.TariefgroepTekst = r.groupText;
-        v.Vrijstelling = r.exemption();
+        v.Vrijstelling = r.exemption(m_context.fiscal.params);
         v.BelastbareVerkrijging = std::max(v.Verkrijging - v.Vrijstelling, 0);
         std::int32_t marginal = 0;
-        v.BelastingTotaal = TaxByTariffGroup(FiscalParameters(), v.Tariefgroep, v.BelastbareVerkrijging, marginal,
+        v.BelastingTotaal = TaxByTariffGroup(m_context.fiscal.params, v.Tariefgroep, v.BelastbareVerkrijging, marginal,
                                              v.BelastingSchijf2, v.BelastingSchijf1);
     }
     VarsNaarControls();
@@ -169,7 +173,7 @@ void TfErfbelasting::UpdateTekst()
 {
     TToolDialog::UpdateTekst();
     const TErfbelastingTool& v = ErfbelastingTool;
-    const std::int32_t limit = Schijfgrens();
+    const std::int32_t limit = m_context.fiscal.params.bracketLimit;
     const std::int32_t part1 = std::min(limit, v.BelastbareVerkrijging);
     const std::int32_t part2 = std::max(0, v.BelastbareVerkrijging - limit);
     SetValueText(m_schijf1Label,
@@ -185,8 +189,10 @@ void TfErfbelasting::UpdateTekst()
 void TfErfbelasting::FormShown()
 {
     TToolDialog::FormShown();
-    // Whatever closes the tool, the program's fiscal year is the one it had.
-    m_fiscal = std::make_unique<ScopedFiscalYear>(CurrentFiscalYear());
+    // Whatever closes the tool, the context's fiscal state is the one it had; its year loaded again, as a start of
+    // the tool always did.
+    m_fiscal = std::make_unique<ScopedOverride<TFiscalState>>(m_context.fiscal);
+    LoadFiscalYear(m_context.fiscal, m_context.fiscal.currentYear);
     // The list first: a recalculation before it would show the last relation's figures under "(geen) ".
     FillRelations();
     FullRefresh();
@@ -201,10 +207,9 @@ void TfErfbelasting::hideEvent(QHideEvent* event)
     TToolDialog::hideEvent(event);
 }
 
-void ErfbelastingCommand(TVynHoofdForm& main)
+void ErfbelastingCommand(TVynHoofdForm& main, ProgramCaseDocument& document)
 {
-    QPointer<TfErfbelasting> dialog;
-    (void)main.DoeModaleDialoog(dialog);
+    (void)RunHandedDialogModally<TfErfbelasting>(main, 0, document);
 }
 
 void TfErfbelasting::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Erfbelasting"); }

@@ -1,18 +1,21 @@
 #pragma once
 
 #include "app/tools/ToolDialog.h"
+#include "base/ScopedOverride.h"
 #include "base/shortstr.h"
-#include "programcase/ProgramCase.h"
+#include "casecalc/ZulCalc.h"
 
 #include <cstdint>
 #include <memory>
 
+class ProgramCaseDocument;
 class QComboBox;
 class QWidget;
 class TCalcLabel;
 class TKolomGrid;
 class TVynComboBox;
 class TVynHoofdForm;
+struct CalcContext;
 
 // The inheritance-tax tool's values, kept for the run.
 struct TErfbelastingTool
@@ -30,13 +33,14 @@ struct TErfbelastingTool
 extern TErfbelastingTool ErfbelastingTool;
 
 // "Berekening erfbelasting": the tax of one acquisition for a year of death and a relation. It loads the year's
-// fiscal parameters while it runs and puts the program's fiscal state back whenever it hides.
+// fiscal parameters into the document's context while it runs and puts the context's fiscal state back whenever it
+// hides.
 class TfErfbelasting final : public TToolDialog
 {
     Q_OBJECT
 
 public:
-    TfErfbelasting(const TwoPhaseKey& key, QWidget* owner);
+    TfErfbelasting(const TwoPhaseKey& key, QWidget* owner, ProgramCaseDocument& document);
     ~TfErfbelasting() override;
 
     void Initialiseer(std::intptr_t param) override;
@@ -52,7 +56,8 @@ protected:
 private:
     void FillRelations();
 
-    std::unique_ptr<ScopedFiscalYear> m_fiscal; // the fiscal state found when shown
+    CalcContext& m_context; // the document's
+    std::unique_ptr<ScopedOverride<TFiscalState>> m_fiscal; // the fiscal state found when shown
     TKolomGrid* m_jaar;
     TVynComboBox* m_relatie;
     TKolomGrid* m_verkrijging;
@@ -68,4 +73,4 @@ private:
 };
 
 // "Erfbelasting" of the main window: the tool modally.
-void ErfbelastingCommand(TVynHoofdForm& main);
+void ErfbelastingCommand(TVynHoofdForm& main, ProgramCaseDocument& document);

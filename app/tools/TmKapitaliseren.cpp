@@ -1,14 +1,16 @@
 #include "app/tools/TmKapitaliseren.h"
 
 #include "app/tools/ToolLayout.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulKap.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
+#include "framework/HandedDialog.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/wtAlg32VarList.h"
-#include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 
 #include <QPushButton>
 
@@ -19,7 +21,8 @@ constexpr int kDateRowGap = 6;
 ShortStr<8> KapDatumBerekening;
 ShortStr<8> KapGeboortedatum;
 
-TfKapitaliseren::TfKapitaliseren(const TwoPhaseKey& key, QWidget* owner) : TToolDialog(key, owner)
+TfKapitaliseren::TfKapitaliseren(const TwoPhaseKey& key, QWidget* owner, ProgramCaseDocument& document)
+    : TToolDialog(key, owner), m_context(document.Context())
 {
     setObjectName(QStringLiteral("fKapitaliseren"));
     setWindowTitle(QStringLiteral("Kapitalisatie (UBSW 1956, artt. 5-10)"));
@@ -92,41 +95,41 @@ void TfKapitaliseren::Initialiseer(std::intptr_t /*param*/)
 void TfKapitaliseren::InitVarList()
 {
     TToolDialog::InitVarList();
-    KoppelGridCelStr(0, 0, m_vruchtgebruik, KapWaarden().KapVruchtgebruik);
-    KoppelGridCelInt(0, 0, m_waardeUitk, KapWaarden().KapWaarde);
-    KoppelGridCelInt(0, 0, m_waardeVerm, KapWaarden().KapWaarde);
-    KoppelCalcLabelInt(m_waardeVr, KapWaarden().KapJaarwaarde);
-    KoppelGridCelStr(0, 0, m_afhankelijk, KapWaarden().KapAfhankelijk);
+    KoppelGridCelStr(0, 0, m_vruchtgebruik, m_context.kap.KapVruchtgebruik);
+    KoppelGridCelInt(0, 0, m_waardeUitk, m_context.kap.KapWaarde);
+    KoppelGridCelInt(0, 0, m_waardeVerm, m_context.kap.KapWaarde);
+    KoppelCalcLabelInt(m_waardeVr, m_context.kap.KapJaarwaarde);
+    KoppelGridCelStr(0, 0, m_afhankelijk, m_context.kap.KapAfhankelijk);
     KoppelGridCelStr(0, 0, m_datums, KapDatumBerekening);
     KoppelGridCelStr(0, 1, m_datums, KapGeboortedatum);
-    KoppelGridCelInt(0, 0, m_leeftijd, KapWaarden().KapLeeftijd);
-    KoppelGridCelExt(0, 0, m_vervaltNa, KapWaarden().KapVervaltNa);
-    KoppelCalcLabelInt(m_kap, KapWaarden().KapKapitalisatie);
-    KoppelCalcLabelInt(m_waardeVrucht, KapWaarden().KapKapitalisatie);
-    KoppelCalcLabelInt(m_waardeBloot, KapWaarden().KapBlootEigendom);
+    KoppelGridCelInt(0, 0, m_leeftijd, m_context.kap.KapLeeftijd);
+    KoppelGridCelExt(0, 0, m_vervaltNa, m_context.kap.KapVervaltNa);
+    KoppelCalcLabelInt(m_kap, m_context.kap.KapKapitalisatie);
+    KoppelCalcLabelInt(m_waardeVrucht, m_context.kap.KapKapitalisatie);
+    KoppelCalcLabelInt(m_waardeBloot, m_context.kap.KapBlootEigendom);
 }
 
 void TfKapitaliseren::CalcPagina()
 {
     TToolDialog::CalcPagina();
     if (!KapDatumBerekening.empty() && !KapGeboortedatum.empty()) {
-        KapWaarden().KapLeeftijd = WholeYearsBetween(KapGeboortedatum.view(), KapDatumBerekening.view());
+        m_context.kap.KapLeeftijd = WholeYearsBetween(KapGeboortedatum.view(), KapDatumBerekening.view());
         VarsNaarControls();
     }
-    CapCalculate();
+    CapitaliseValues(m_context.kap);
     VarsNaarControls();
 }
 
 void TfKapitaliseren::SetGroupVisibility()
 {
-    const std::string_view usufruct = KapWaarden().KapVruchtgebruik.view();
+    const std::string_view usufruct = m_context.kap.KapVruchtgebruik.view();
     for (QWidget* w : m_usufruct)
         w->setVisible(usufruct == "j");
     for (QWidget* w : m_benefit)
         w->setVisible(usufruct == "n");
     for (QWidget* w : m_factorGroup)
-        w->setVisible(KapWaarden().KapFactor != 0);
-    const std::string_view dependency = KapWaarden().KapAfhankelijk.view();
+        w->setVisible(m_context.kap.KapFactor != 0);
+    const std::string_view dependency = m_context.kap.KapAfhankelijk.view();
     auto* label = dynamic_cast<TVynCustomLabel*>(m_leeftijdLabel);
     if (label == nullptr)
         return;
@@ -142,7 +145,7 @@ void TfKapitaliseren::UpdateTekst()
 {
     TToolDialog::UpdateTekst();
     SetGroupVisibility();
-    SetValueText(m_factor, std::to_string(KapWaarden().KapFactor));
+    SetValueText(m_factor, std::to_string(m_context.kap.KapFactor));
 }
 
 void TfKapitaliseren::FormShown()
@@ -154,10 +157,9 @@ void TfKapitaliseren::FormShown()
     ColourByScheme(m_panel);
 }
 
-void KapitalisatieCommand(TVynHoofdForm& main)
+void KapitalisatieCommand(TVynHoofdForm& main, ProgramCaseDocument& document)
 {
-    QPointer<TfKapitaliseren> dialog;
-    (void)main.DoeModaleDialoog(dialog);
+    (void)RunHandedDialogModally<TfKapitaliseren>(main, 0, document);
 }
 
 void TfKapitaliseren::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Kapitaliseren"); }

@@ -5,11 +5,13 @@
 
 #include <vector>
 
+class ProgramCaseDocument;
 class QWidget;
 class TCalcLabel;
 class TKolomGrid;
 class TVynHoofdForm;
 class TNewLabel;
+struct CalcContext;
 
 // The two dates of the capitalisation tool (8 digits, empty at initialisation); the age follows from them when
 // both are filled.
@@ -17,13 +19,13 @@ extern ShortStr<8> KapDatumBerekening;
 extern ShortStr<8> KapGeboortedatum;
 
 // "Kapitalisatie (UBSW 1956, artt. 5-10)": capitalises a periodic benefit or a usufruct with the case model's
-// capitalisation over KapWaarden.
+// capitalisation over the capitalisation values of the document's context.
 class TfKapitaliseren final : public TToolDialog
 {
     Q_OBJECT
 
 public:
-    TfKapitaliseren(const TwoPhaseKey& key, QWidget* owner);
+    TfKapitaliseren(const TwoPhaseKey& key, QWidget* owner, ProgramCaseDocument& document);
 
     void Initialiseer(std::intptr_t param) override;
     void InitVarList() override;
@@ -36,6 +38,8 @@ protected:
 
 private:
     void SetGroupVisibility();
+
+    CalcContext& m_context; // the document's: its capitalisation values are the tool's
 
     TKolomGrid* m_vruchtgebruik;
     TKolomGrid* m_waardeUitk;
@@ -56,5 +60,5 @@ private:
     std::vector<QWidget*> m_factorGroup;
 };
 
-// "&Kapitalisatie" of the main window: the tool modally.
-void KapitalisatieCommand(TVynHoofdForm& main);
+// "&Kapitalisatie" of the main window: the tool modally, on the values of the document's context.
+void KapitalisatieCommand(TVynHoofdForm& main, ProgramCaseDocument& document);

@@ -3,9 +3,10 @@
 #include "app/tools/TmErfbelasting.h"
 #include "app/tools/TmKapitaliseren.h"
 #include "app/tools/TmRente.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/ZulKap.h"
-#include "programcase/ProgramCase.h"
 
+#include "framework/StartingMainWindow.h"
 #include "framework/VynMainLink.h"
 #include "framework/wtAlg32VarList.h"
 #include "gui/ProgramState.h"
@@ -15,10 +16,10 @@
 #include <QStyle>
 #include <QWidget>
 
-void ResetToolValues()
+void ResetToolValues(CalcContext& context)
 {
     TfRenteEnkelvSameng::Waarden() = TRenteWaarden{};
-    ClearKapWaarden();
+    context.kap = TKapWaarden{};
     KapDatumBerekening.clear();
     KapGeboortedatum.clear();
     ErfbelastingTool = TErfbelastingTool{};
@@ -84,7 +85,7 @@ void TToolDialog::hideEvent(QHideEvent* event)
 
 void TToolDialog::ColourByScheme(QWidget* panel)
 {
-    IVynMainWindow* main = TheMainWindow;
+    IVynMainWindow* main = StartingMainWindow(this);
     const char letter = main != nullptr ? main->ColourScheme() : 'S';
     QColor dialogColour;
     QColor panelColour;

@@ -87,7 +87,7 @@ TEST_F(FreshHomeFoldersTest, ExternalEditorAndChartExportCreateTheTextsFolder)
     fs::remove_all(texts);
     {
         TwoPhasePtr<TAfdrukDlg> dialog(CreateTwoPhase<TAfdrukDlg>());
-        dialog->Context = PrintContextOf(*main, ProgramPrinting());
+        dialog->Context = PrintContextOf(*main, ProgramDocument(), ProgramPrinting());
         dialog->show();
         dialog->SectionBox(8)->setChecked(true);
         ClickBox(dialog->findChild<QCheckBox*>(QStringLiteral("UseExtEditor1")));

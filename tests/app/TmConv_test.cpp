@@ -16,6 +16,7 @@
 #include "tests/doubles/FakeFileDialogs.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/ProgramDocumentAccess.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ protected:
             if (dlg->isVisible())
                 dlg->reject();
         });
-        Converteren(*main);
+        Converteren(*main, ProgramDocument());
     }
     static void click(TConvertDlg& d, const char* name)
     {

@@ -4,6 +4,7 @@
 #include "app/pages/Pages.h"
 #include "base/StrTypes.h"
 #include "base/errors.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
@@ -28,6 +29,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,7 @@ protected:
     LetOpTest()
     {
         ClearCase();
-        dialog = CreateTwoPhase<TdlgTmLetOp>(nullptr);
+        dialog = CreateTwoPhase<TdlgTmLetOp>(nullptr, ProgramDocument());
     }
     ~LetOpTest() override { DestroyTwoPhase(dialog); }
 
@@ -129,7 +131,7 @@ TEST_F(LetOpTest, CaseLevelRules)
         quietCase();
         c.set();
         DestroyTwoPhase(dialog);
-        dialog = CreateTwoPhase<TdlgTmLetOp>(nullptr);
+        dialog = CreateTwoPhase<TdlgTmLetOp>(nullptr, ProgramDocument());
         EXPECT_EQ(collect(), c.expected);
     }
 }
@@ -240,7 +242,7 @@ TEST_F(LetOpTest, ScenarioRules)
         Scenarios[3].Omschrijving = "Wettelijk";
         c.set(Scenarios[3], ScenarioResultaten[3]);
         DestroyTwoPhase(dialog);
-        dialog = CreateTwoPhase<TdlgTmLetOp>(nullptr);
+        dialog = CreateTwoPhase<TdlgTmLetOp>(nullptr, ProgramDocument());
         std::vector<std::string> expected;
         if (c.findings.empty()) {
             expected.push_back("i Geen meldingen");
@@ -282,6 +284,26 @@ TEST_F(LetOpTest, ParentTwoDyingFirstCountsTheLiquidAssetsOfParentTwo)
     EXPECT_THAT(collect(), ElementsAre("i Scenario 1 (Een)", HasSubstr("middelen (5000) om schenkingsplan  (5001)")));
 }
 
+// The rules read the case of the document the dialog is handed, whatever the program's own case holds.
+TEST_F(LetOpTest, RulesReadTheCaseOfTheDocumentTheDialogIsHanded)
+{
+    const auto record = std::make_unique<TMvarsData>();
+    const auto context = std::make_unique<CalcContext>();
+    ProgramCaseDocument document(*record, *context);
+    ClearCaseRecord(*record);
+    record->AantalKinderenOvl1 = 2;
+    record->Kar1[kar1::WieEerst] = "1";
+    record->Scenarios[3].Omschrijving = "Drie";
+    record->ScenarioResultaten[3].Ovl1.Erfbelasting = 1;
+    // The program's case would raise the two case-level findings and none of a scenario.
+    ASSERT_EQ(AantalKinderenOvl1, 0);
+    DestroyTwoPhase(dialog);
+    dialog = CreateTwoPhase<TdlgTmLetOp>(nullptr, document);
+    EXPECT_THAT(collect(),
+                ElementsAre("i Scenario 3 (Drie)",
+                            "i Te weinig liquide middelen (0) om erfbelasting bij eerste overlijden (1) te betalen!"));
+}
+
 TEST_F(LetOpTest, OverflowOfALegacyProductStopsTheCollectionAndIsReported)
 {
     liquidAssets();
@@ -297,7 +319,7 @@ TEST_F(LetOpTest, OverflowOfALegacyProductStopsTheCollectionAndIsReported)
 
     // Through the dialog's start: reported, and what was found before it is shown.
     DestroyTwoPhase(dialog);
-    dialog = CreateTwoPhase<TdlgTmLetOp>(nullptr);
+    dialog = CreateTwoPhase<TdlgTmLetOp>(nullptr, ProgramDocument());
     dialog->Initialiseer(0);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_THAT(boxes.Texts().front(), StartsWith("Er is een fout opgetreden:"));
@@ -324,7 +346,7 @@ TEST_F(LetOpTest, ModeZeroShowsOnlyClose)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
 
-    auto* other = CreateTwoPhase<TdlgTmLetOp>(nullptr);
+    auto* other = CreateTwoPhase<TdlgTmLetOp>(nullptr, ProgramDocument());
     param.Mode = 1;
     other->InitParam = reinterpret_cast<std::intptr_t>(&param);
     other->show();

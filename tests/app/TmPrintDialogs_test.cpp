@@ -18,6 +18,7 @@
 #include "tests/app/MainWindowKit.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
+#include "tests/support/ProgramDocumentAccess.h"
 #include "tests/support/ProgramPrintingAccess.h"
 #include "tests/support/testsupport.h"
 
@@ -75,7 +76,7 @@ protected:
 
 TEST_F(TmPrintDialogsTest, PrintDialogOpensOverTheMainWindowWithTheCaseNames)
 {
-    const TAfdrukContext context = PrintContextOf(*main, ProgramPrinting());
+    const TAfdrukContext context = PrintContextOf(*main, ProgramDocument(), ProgramPrinting());
     EXPECT_EQ(context.TextsFolder, "/tmp/teksten/");
     EXPECT_EQ(context.CaseName, "Jansen");
     EXPECT_EQ(context.PrinterName, main->HuidigePrinterNaam());
@@ -87,7 +88,7 @@ TEST_F(TmPrintDialogsTest, PrintDialogOpensOverTheMainWindowWithTheCaseNames)
         seen = dialog->Context;
         dialog->done(QDialog::Accepted);
     });
-    RunPrintDialog(*main, ProgramPrinting());
+    RunPrintDialog(*main, ProgramDocument(), ProgramPrinting());
     EXPECT_EQ(seen.TextsFolder, "/tmp/teksten/");
     EXPECT_EQ(seen.CaseName, "Jansen");
     EXPECT_FALSE(DocumentModified);

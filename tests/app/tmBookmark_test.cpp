@@ -42,7 +42,7 @@ protected:
     TfBookmarkDlg& dialog()
     {
         if (dlg == nullptr)
-            dlg = CreateTwoPhase<TfBookmarkDlg>(nullptr);
+            dlg = CreateTwoPhase<TfBookmarkDlg>(nullptr, &fakeMain);
         return *dlg;
     }
     void click(const char* name)

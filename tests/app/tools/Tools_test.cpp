@@ -17,10 +17,13 @@
 #include "framework/VynHoofdForm.h"
 #include "gui/ProgramState.h"
 #include "platform/ScreenInfo.h"
+#include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/ProgramDocumentAccess.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +42,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <type_traits>
 
 using namespace fwtest;
 
@@ -140,7 +144,11 @@ protected:
                 if (auto* terug = dialog->findChild<QPushButton*>(QStringLiteral("spbTerug")))
                     QTest::mouseClick(terug, Qt::LeftButton);
         });
-        command(*main);
+        // The capitalisation and inheritance-tax tools are handed the document they work in.
+        if constexpr (std::is_invocable_v<Command&, TVynHoofdForm&, ProgramCaseDocument&>)
+            command(*main, ProgramDocument());
+        else
+            command(*main);
     }
 
     StateGuard state;
