@@ -7,7 +7,8 @@
 // The same eleven files in a face of CFF outlines (BM_CffFaceElevenSections): goal within twice the time and CPU of
 // the default face.
 // The PDF device beside Qt's own PDF writer (BM_OwnDeviceBesideQtsWriter): what the eleven sections draw, recorded
-// once, painted by each in turn, alternating in one run: goal the device's CPU at most half of Qt's writer's.
+// once, painted by each in turn, alternating in one run: goal the device's CPU at most half of Qt's writer's (the
+// playback of the recorded pictures, the same for both, measured apart).
 
 #include "base/ScopedOverride.h"
 #include "base/clock.h"
@@ -46,6 +47,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <list>
@@ -402,8 +404,9 @@ private:
 const QPageLayout kPdfPage(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 
 // The recorded files painted as PDF files, as a batch: every device made before the first is painted, sharing
-// their work. Gives the bytes written.
-qint64 PaintOnOwnDevice(const std::list<std::vector<QPicture>>& files)
+// their work. Gives the bytes written. Not inlined: callgrind counts its instructions alone
+// (--toggle-collect='*PaintOnOwnDevice*').
+[[gnu::noinline]] qint64 PaintOnOwnDevice(const std::list<std::vector<QPicture>>& files)
 {
     std::vector<std::unique_ptr<QBuffer>> buffers;
     std::vector<std::unique_ptr<TPdfPageDevice>> devices;
@@ -430,7 +433,7 @@ qint64 PaintOnOwnDevice(const std::list<std::vector<QPicture>>& files)
     return bytes;
 }
 
-qint64 PaintOnQtsWriter(const std::list<std::vector<QPicture>>& files)
+[[gnu::noinline]] qint64 PaintOnQtsWriter(const std::list<std::vector<QPicture>>& files)
 {
     qint64 bytes = 0;
     for (const std::vector<QPicture>& pages : files) {
@@ -452,9 +455,89 @@ qint64 PaintOnQtsWriter(const std::list<std::vector<QPicture>>& files)
     return bytes;
 }
 
+// A page of the PDF device's size and resolution whose engine keeps nothing: what the recorded files cost to play
+// back through a painter (reading the pictures, laying their texts out) before any writer does its part.
+class PlaybackOnlyDevice final : public QPaintDevice
+{
+public:
+    PlaybackOnlyDevice() : m_pixels(kPdfPage.paintRectPixels(kResolution)) {}
+    [[nodiscard]] QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    [[nodiscard]] int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_pixels.width();
+        case PdmHeight:
+            return m_pixels.height();
+        case PdmWidthMM:
+            return qRound(kPdfPage.paintRect(QPageLayout::Millimeter).width());
+        case PdmHeightMM:
+            return qRound(kPdfPage.paintRect(QPageLayout::Millimeter).height());
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return kResolution;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine final : public QPaintEngine
+    {
+    public:
+        Engine() : QPaintEngine(AllFeatures) {}
+        using QPaintEngine::drawLines;
+        using QPaintEngine::drawPolygon;
+        using QPaintEngine::drawRects;
+        bool begin(QPaintDevice* /*device*/) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& /*state*/) override {}
+        void drawRects(const QRectF* /*rects*/, int /*count*/) override {}
+        void drawLines(const QLineF* /*lines*/, int /*count*/) override {}
+        void drawPath(const QPainterPath& /*path*/) override {}
+        void drawPolygon(const QPointF* /*points*/, int /*count*/, PolygonDrawMode /*mode*/) override {}
+        void drawPixmap(const QRectF& /*r*/, const QPixmap& /*pm*/, const QRectF& /*sr*/) override {}
+        void drawImage(const QRectF& /*r*/, const QImage& /*image*/, const QRectF& /*sr*/,
+                       Qt::ImageConversionFlags /*flags*/) override
+        {}
+        void drawTextItem(const QPointF& /*p*/, const QTextItem& item) override
+        {
+            benchmark::DoNotOptimize(item.text());
+        }
+        [[nodiscard]] Type type() const override { return QPaintEngine::User; }
+    };
+    static constexpr int kResolution = 600;
+    QRect m_pixels;
+    mutable Engine m_engine;
+};
+
+// The recorded files played back on PlaybackOnlyDevice, as PaintOnOwnDevice plays them.
+[[gnu::noinline]] void PlayBackOnly(const std::list<std::vector<QPicture>>& files)
+{
+    for (const std::vector<QPicture>& pages : files) {
+        PlaybackOnlyDevice device;
+        QPainter painter(&device);
+        for (const QPicture& page : pages)
+            painter.drawPicture(0, 0, page);
+    }
+}
+
 // The eleven sections as drawn on the PDF device, recorded once, then painted by the device and by Qt's own writer,
 // in turn (which goes first alternates), on this thread: the CPU of each, the bytes each writes, and the resident
-// memory after each has painted all eleven, its work let go.
+// memory after each has painted all eleven, its work let go. Both figures hold the playback of the recorded pictures
+// through the painter (about half of the device's, by callgrind), which is the same for both: played back on a page
+// that keeps nothing after each pair (playback_cpu_ms), and taken from both in own_share_of_qt_beyond_playback.
 void BM_OwnDeviceBesideQtsWriter(benchmark::State& state)
 {
     CaseScope scope;
@@ -468,6 +551,7 @@ void BM_OwnDeviceBesideQtsWriter(benchmark::State& state)
     const double residentBefore = ResidentMegabytes();
     double ownCpuMs = 0;
     double qtCpuMs = 0;
+    double playbackCpuMs = 0;
     double ownResident = 0;
     double qtResident = 0;
     qint64 ownBytes = 0;
@@ -489,11 +573,19 @@ void BM_OwnDeviceBesideQtsWriter(benchmark::State& state)
             state.ResumeTiming();
         }
         ownFirst = !ownFirst;
+        state.PauseTiming();
+        const double cpuStart = ProcessCpuMs();
+        PlayBackOnly(recorder.files);
+        playbackCpuMs += ProcessCpuMs() - cpuStart;
+        state.ResumeTiming();
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["own_cpu_ms"] = ownCpuMs / iterations;
     state.counters["qt_cpu_ms"] = qtCpuMs / iterations;
     state.counters["own_share_of_qt"] = qtCpuMs > 0 ? ownCpuMs / qtCpuMs : 0;
+    state.counters["playback_cpu_ms"] = playbackCpuMs / iterations;
+    state.counters["own_share_of_qt_beyond_playback"] =
+        qtCpuMs > playbackCpuMs ? (ownCpuMs - playbackCpuMs) / (qtCpuMs - playbackCpuMs) : 0;
     state.counters["own_bytes"] = static_cast<double>(ownBytes);
     state.counters["qt_bytes"] = static_cast<double>(qtBytes);
     state.counters["rss_before_MB"] = residentBefore;

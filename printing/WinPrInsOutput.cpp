@@ -1029,6 +1029,13 @@ void EndKeptPaintingThreads()
     if (s_painting.isNull())
         return;
     const ScopedDefaultHeapThresholds trimming;
+#if defined(__GLIBC__)
+    // A thread's heap trims its top down to the pad glibc keeps above it (128 KB, its documented default), which
+    // malloc_trim leaves: three threads left about 0,3 MB resident there. No pad while they end.
+    constexpr int kGlibcTopPad = 128 * 1024;
+    mallopt(M_TOP_PAD, 0);
+    const ScopeExit padAgain([] { mallopt(M_TOP_PAD, kGlibcTopPad); });
+#endif
     delete s_painting.data();
     s_paintingWarm = false;
     // Once the threads are gone: nothing of theirs holds a face then.
