@@ -2,8 +2,6 @@
 
 #include "framework/VynMainLink.h"
 
-ITmMain* TmMain() { return TmMainOf(TheMainWindow); }
-
 ITmMain* TmMainOf(IVynMainWindow* window) { return dynamic_cast<ITmMain*>(window); }
 
 std::string& ProgramFolder()

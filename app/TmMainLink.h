@@ -6,8 +6,8 @@ class IVynMainWindow;
 class QWidget;
 
 // What the page forms, dialogs and tools ask of the program's main window. Not a second registration: TfTmMain
-// implements it beside the framework's IVynMainWindow, and TmMain() finds it through TheMainWindow; tests install
-// one double that implements both with ScopedMainWindow.
+// implements it beside the framework's IVynMainWindow, and a caller reaches it through the window it was handed
+// (TmMainOf); tests hand one double that implements both.
 class ITmMain
 {
 public:
@@ -27,9 +27,6 @@ public:
     [[nodiscard]] virtual QWidget* OwnerWindow() = 0;
 };
 
-// TheMainWindow as the program's main window; nullptr when there is none or it is only the framework's (tests of
-// a page on its own).
-[[nodiscard]] ITmMain* TmMain();
 // The program's side of a main window a caller was handed; nullptr for none or the framework's alone.
 [[nodiscard]] ITmMain* TmMainOf(IVynMainWindow* window);
 

@@ -412,6 +412,9 @@ void LoadFamily()
     Scenarios[1].Omschrijving = "Schenken";
     Scenarios[1].TestamentLetter = "W";
     Scenarios[1].JaarSchenkingVoorOvl1 = 50000;
+    // Written past the document: it is told, so its recalculation does not take an earlier test's case for this one.
+    ProgramDocument().InputsWritten();
+    ProgramDocument().ScenariosWritten();
 }
 
 } // namespace

@@ -8,21 +8,21 @@
 
 namespace {
 
-// TmMain() is TheMainWindow seen as the program's window: one pointer, one guard.
-TEST(TmMainLinkTest, TmMainIsTheInstalledMainWindowWhenItIsTheProgramsOnly)
+// The program's side of a main window: the window itself when it is the program's, nothing for the framework's alone.
+TEST(TmMainLinkTest, TheProgramsSideIsTheWindowWhenItIsTheProgramsOnly)
 {
-    EXPECT_EQ(TmMain(), nullptr);
+    EXPECT_EQ(TmMainOf(TheMainWindow), nullptr);
     apptest::RecordingTmMain program{"Jansen"};
     fwtest::FakeMainWindow frameworkOnly;
     {
         ScopedMainWindow installed(&program);
-        ASSERT_NE(TmMain(), nullptr);
-        EXPECT_EQ(TmMain(), static_cast<ITmMain*>(&program));
-        EXPECT_EQ(TmMain()->CaseFileBaseName(), "Jansen");
+        ASSERT_NE(TmMainOf(TheMainWindow), nullptr);
+        EXPECT_EQ(TmMainOf(TheMainWindow), static_cast<ITmMain*>(&program));
+        EXPECT_EQ(TmMainOf(TheMainWindow)->CaseFileBaseName(), "Jansen");
         ScopedMainWindow inner(&frameworkOnly);
-        EXPECT_EQ(TmMain(), nullptr);
+        EXPECT_EQ(TmMainOf(TheMainWindow), nullptr);
     }
-    EXPECT_EQ(TmMain(), nullptr);
+    EXPECT_EQ(TmMainOf(TheMainWindow), nullptr);
 }
 
 // Two windows in turn each find their own tree, tab strip and status bar.
@@ -38,9 +38,9 @@ TEST(TmMainLinkTest, EachWindowReachesItsOwnParts)
         EXPECT_EQ(window->MainInfoBar.data(), window->infoBar);
         ASSERT_EQ(TheMainWindow, window);
         EXPECT_EQ(TheMainWindow->NavigationTree(), window->tree);
-        EXPECT_EQ(TmMain(), static_cast<ITmMain*>(window));
+        EXPECT_EQ(TmMainOf(TheMainWindow), static_cast<ITmMain*>(window));
         DestroyTwoPhase(window);
-        EXPECT_EQ(TmMain(), nullptr);
+        EXPECT_EQ(TmMainOf(TheMainWindow), nullptr);
     }
 }
 

@@ -230,7 +230,7 @@ TEST_F(TmMainTest, AStartAsksNothingAndShowsPersonenUnnamed)
     TestTmMain& m = start();
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Texts().front() : "");
     EXPECT_EQ(m.Shown(), "Personalia/Personen");
-    EXPECT_EQ(TmMain(), &m);
+    EXPECT_EQ(TmMainOf(TheMainWindow), &m);
     EXPECT_EQ(TheTmMain(), &m);
     EXPECT_EQ(ProgramFolder(), programDir());
     EXPECT_EQ(VersionText(), GetFileVersion());
@@ -247,7 +247,7 @@ TEST_F(TmMainTest, AStartAsksNothingAndShowsPersonenUnnamed)
     EXPECT_FALSE(enabled("bUndoForward1"));
     DestroyTwoPhase(main);
     main = nullptr;
-    EXPECT_EQ(TmMain(), nullptr);
+    EXPECT_EQ(TmMainOf(TheMainWindow), nullptr);
     EXPECT_EQ(TheTmMain(), nullptr);
 }
 
@@ -302,7 +302,7 @@ TEST_F(TmMainTest, CreateMainWindowBuildsTheMainWindow)
     EXPECT_FALSE(m->isVisible());
     EXPECT_TRUE(m->windowTitle().startsWith(QStringLiteral("Paldrim Desktop Quilvaart 2022 ")));
     window.reset();
-    EXPECT_EQ(TmMain(), nullptr);
+    EXPECT_EQ(TmMainOf(TheMainWindow), nullptr);
     // The test binary's own arguments were taken for a document name: the box says it is missing.
 }
 
