@@ -7,6 +7,7 @@
 #include "base/StrTypes.h"
 #include "base/wtAlg32.h"
 #include "platform/Fonts.h"
+#include "platform/IdleWork.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
 #include "printing/PdfPageDevice.h"
@@ -1131,10 +1132,13 @@ void PreparePdfPaintingIn(const std::vector<ReportFont>& fonts)
         return;
     }
     // The PDF module is checked on a thread of its own, and loaded here once it is, on the GUI thread: the
-    // preparation tries again shortly rather than wait. Without the module there is nothing to prepare (the
-    // first PDF says why).
-    if (!PdfOutputReady()) {
-        QTimer::singleShot(10, QCoreApplication::instance(), [fonts] { PreparePdfPaintingIn(fonts); });
+    // preparation tries again shortly rather than wait. The load waits for the user to be quiet again, as the idle
+    // slice that started this did: a millisecond of loading landed inside a key or click that came meanwhile.
+    // Without the module there is nothing to prepare (the first PDF says why).
+    const qint64 quietLeft = IdleWork::kQuietMs - IdleWork::SinceLastInput();
+    if (!PdfOutputReady() || quietLeft > 0) {
+        QTimer::singleShot(static_cast<int>(std::clamp<qint64>(quietLeft, 10, IdleWork::kQuietMs)),
+                           QCoreApplication::instance(), [fonts] { PreparePdfPaintingIn(fonts); });
         return;
     }
     if (!PdfOutputMissing().empty())

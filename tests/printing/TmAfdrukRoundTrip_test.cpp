@@ -2,6 +2,7 @@
 // PDF output, read back with poppler. Each column of amounts keeps its right edge within 0.5 pt.
 #include "base/FileUtils.h"
 #include "base/ScopeGuard.h"
+#include "platform/IdleWork.h"
 #include "printing/PdfPageDevice.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
@@ -12,13 +13,16 @@
 #include "tests/printing/ProgramReportFixture.h"
 #include "tests/support/ProgramPrintingAccess.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
@@ -218,6 +222,30 @@ TEST_F(ReportRoundTrip, ABatchOnThreadsPreparedWhileIdleWritesTheSameBytes)
         EXPECT_GT(one.size(), 1000u);
         EXPECT_TRUE(bytes(file("samen", section)) == one);
     }
+}
+
+// The painting threads prepared while the user does nothing, the module's load on the GUI thread included, wait
+// while the user types: they start only once a quiet second has passed.
+TEST_F(ReportRoundTrip, PdfPaintingPreparedWhileIdleWaitsWhileTheUserTypes)
+{
+    if (PdfPaintingPrepared())
+        GTEST_SKIP() << "prepared by an earlier test of this process";
+    const IdleWork input(nullptr);
+    QWidget typedInto;
+    PreparePdfPainting(m_engine.Engine());
+    QElapsedTimer typing;
+    typing.start();
+    while (typing.elapsed() < 1500) {
+        QTest::keyClick(&typedInto, Qt::Key_A);
+        QTest::qWait(100);
+        ASSERT_FALSE(PdfPaintingPrepared()) << "after " << typing.elapsed() << " ms of typing";
+    }
+    QElapsedTimer quiet;
+    quiet.start();
+    while (!PdfPaintingPrepared() && quiet.elapsed() < 10000)
+        QTest::qWait(20);
+    EXPECT_TRUE(PdfPaintingPrepared());
+    EXPECT_GE(quiet.elapsed(), IdleWork::kQuietMs - 150);
 }
 
 // A batch's files are painted on the kept painting threads, taking each file as it is composed: a batch of more files
