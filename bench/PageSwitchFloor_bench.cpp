@@ -9,8 +9,9 @@
 // painted it, recorded once for every pair of pages before the timed switches) is asked to repaint in the floor's
 // switch too. Prints the load before and after and, for each, the wall and CPU milliseconds of a switch (median,
 // 99th percentile, max) and its mean CPU in the kernel, each from the call until the window has painted and
-// nothing is left to do; then the program's CPU against the floor's (goal: at most 1,1x). Run it under
-// bench/with_load.sh for the figures at a load.
+// nothing is left to do; then the program's CPU against the floor's (goal: at most 1,1x), also with each page
+// weighed alike: the two sides go to other random pages, and a few switches (under callgrind) can give one side
+// more of the costly pages. Run it under bench/with_load.sh for the figures at a load.
 //
 //   PageSwitchFloor_bench [switches of each, default 200] [--seed=N] [--pictures=FOLDER]
 //
@@ -291,6 +292,9 @@ int main(int argc, char** argv)
     std::uniform_int_distribution<int> pause(0, 300);
     Timing programSwitches;
     Timing floorSwitches;
+    // Each switch's CPU by the page it went to: the two sides' random pages differ, and the pages' costs too.
+    std::vector<std::vector<double>> programByPage(kinds.size());
+    std::vector<std::vector<double>> floorByPage(kinds.size());
     constexpr int kBlock = 10;
     for (int done = 0; done < switches; done += kBlock) {
         for (const bool inProgram : {true, false}) {
@@ -305,6 +309,8 @@ int main(int argc, char** argv)
                     SwitchInProgram(programSwitches, *main, kinds[static_cast<std::size_t>(page)]);
                 else
                     ShowReadyPage(floorSwitches, shown, ready[static_cast<std::size_t>(page)], repaints[{from, page}]);
+                const Timing& into = inProgram ? programSwitches : floorSwitches;
+                (inProgram ? programByPage : floorByPage)[static_cast<std::size_t>(page)].push_back(into.cpu.back());
             }
             // The program goes on from the page the floor showed last.
             if (!inProgram) {
@@ -326,6 +332,16 @@ int main(int argc, char** argv)
     std::printf("program's switch against the ready pages shown: CPU median %.2fx, mean %.2fx (goal: at most 1.1x)\n",
                 floorMedian > 0 ? Percentile(programSwitches.cpu, 0.5) / floorMedian : 0.0,
                 floorMean > 0 ? programMean / floorMean : 0.0);
+    // Every page weighed alike on both sides: the sum of the pages' mean CPU.
+    double programPages = 0;
+    double floorPages = 0;
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+        if (!programByPage[k].empty() && !floorByPage[k].empty()) {
+            programPages += Mean(programByPage[k]);
+            floorPages += Mean(floorByPage[k]);
+        }
+    std::printf("the same, each page weighed alike: CPU mean %.2fx\n",
+                floorPages > 0 ? programPages / floorPages : 0.0);
     std::printf("load after %s\n", LoadAverage().c_str());
     std::fflush(stdout);
     window.reset();
