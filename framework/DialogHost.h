@@ -41,7 +41,7 @@ public:
         if (Gate && !Gate(dialog.data()))
             return false;
         if (dialog.isNull()) {
-            // A dialog made with more than its owner (the document it reads) is made by its caller.
+            // A dialog made with more than its owner (the window or document it is handed) is made by its caller.
             if constexpr (!std::is_constructible_v<D, const TwoPhaseKey&, QWidget*>) {
                 return false;
             } else {

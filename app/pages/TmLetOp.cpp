@@ -11,7 +11,6 @@
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "controls/VynCheckList.h"
-#include "framework/HandedDialog.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
 #include "gui/StrTypesPrint.h"
@@ -22,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -338,7 +338,8 @@ void ShowWarnings(TVynHoofdForm& main, ProgramCaseDocument& document)
         return;
     TLetOpParam param;
     param.Mode = 0;
-    (void)RunHandedDialogModally<TdlgTmLetOp>(main, reinterpret_cast<std::intptr_t>(&param), document);
+    QPointer<TdlgTmLetOp> dialog;
+    (void)main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(&param), document);
 }
 
 void TdlgTmLetOp::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Waarschuwingen"); }

@@ -7,7 +7,6 @@
 #include "controls/KolSGrid32.h"
 #include "controls/VynCombo.h"
 #include "controls/VynLabel.h"
-#include "framework/HandedDialog.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/wtAlg32VarList.h"
 #include "gui/ProgramState.h"
@@ -15,6 +14,7 @@
 #include "programcase/ProgramCaseDocument.h"
 
 #include <QGridLayout>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -209,7 +209,8 @@ void TfErfbelasting::hideEvent(QHideEvent* event)
 
 void ErfbelastingCommand(TVynHoofdForm& main, ProgramCaseDocument& document)
 {
-    (void)RunHandedDialogModally<TfErfbelasting>(main, 0, document);
+    QPointer<TfErfbelasting> dialog;
+    (void)main.DoeModaleDialoog(dialog, 0, document);
 }
 
 void TfErfbelasting::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Erfbelasting"); }

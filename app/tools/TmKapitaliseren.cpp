@@ -7,11 +7,11 @@
 #include "casecalc/ZulKap.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
-#include "framework/HandedDialog.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/wtAlg32VarList.h"
 #include "programcase/ProgramCaseDocument.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -159,7 +159,8 @@ void TfKapitaliseren::FormShown()
 
 void KapitalisatieCommand(TVynHoofdForm& main, ProgramCaseDocument& document)
 {
-    (void)RunHandedDialogModally<TfKapitaliseren>(main, 0, document);
+    QPointer<TfKapitaliseren> dialog;
+    (void)main.DoeModaleDialoog(dialog, 0, document);
 }
 
 void TfKapitaliseren::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Kapitaliseren"); }
