@@ -74,8 +74,9 @@ struct CaseCalc
     [[nodiscard]] bool ChildInherits(int c) const;
     [[nodiscard]] std::int32_t YearsToFirstDeath() const;
     [[nodiscard]] std::int32_t YearsBetweenDeaths() const;
-    [[nodiscard]] std::int32_t ChildrenFirstDeath() const;
-    [[nodiscard]] std::int32_t ChildrenSecondDeath() const;
+    // Here, not beside the other inline helpers of the scenarios: tests ask them too.
+    [[nodiscard]] std::int32_t ChildrenFirstDeath() const { return data.Uitgangssituatie.KinderenOvl1; }
+    [[nodiscard]] std::int32_t ChildrenSecondDeath() const { return data.Uitgangssituatie.KinderenOvl2; }
     // InterestAmount with the same answer and the same errors, for the fast path: a compound interest is first
     // worked out in double from a tabulated growth factor, and only an answer near a whole euro the literal way.
     [[nodiscard]] std::int32_t InterestAmountFast(std::int32_t amount, std::string_view type, std::int32_t years,

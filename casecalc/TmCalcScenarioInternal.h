@@ -85,8 +85,6 @@ inline std::int32_t CaseCalc::YearsBetweenDeaths() const
 {
     return scenario_detail::ClampYears(data.Uitgangssituatie.JarenTussenOvl);
 }
-inline std::int32_t CaseCalc::ChildrenFirstDeath() const { return data.Uitgangssituatie.KinderenOvl1; }
-inline std::int32_t CaseCalc::ChildrenSecondDeath() const { return data.Uitgangssituatie.KinderenOvl2; }
 inline std::int32_t CaseCalc::InterestAmountFast(std::int32_t amount, std::string_view type, std::int32_t years,
                                                  Ext rate) const
 {

@@ -35,7 +35,7 @@ TEST_F(SurvivorExemption, TheSearchThePageAndTheTaxShareTheMinimumAfterImputatio
     Household h;
     FiveChildrenAndAPension(h).calc();
     TMvarsData& d = h.data();
-    CaseCalc(d, h.context()).PartnerExemptionsAfterImputation();
+    CaseCalc{d, h.context()}.PartnerExemptionsAfterImputation();
     const std::int32_t minimum = d.GeindexeerdeBedragen[giPartnerMinOvl1];
     ASSERT_EQ(minimum, 175837);
     ASSERT_GT(d.OuderWaarden[ouder::Ouder2][ouderwaarde::Imputatie], d.GeindexeerdeBedragen[giPartnerOvl1]);
@@ -71,7 +71,7 @@ TEST_F(SurvivorExemption, ARemainderAboveTheMinimumIsTheExemptionLessTheImputati
         h.data().OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = pension;
         h.calc();
         TMvarsData& d = h.data();
-        CaseCalc(d, h.context()).PartnerExemptionsAfterImputation();
+        CaseCalc{d, h.context()}.PartnerExemptionsAfterImputation();
         const std::int32_t exemption = d.GeindexeerdeBedragen[giPartnerOvl1];
         const std::int32_t imputed = d.OuderWaarden[ouder::Ouder2][ouderwaarde::Imputatie];
         EXPECT_EQ(d.OuderWaarden[ouder::Ouder2][ouderwaarde::VrijstellingNaImputatie], exemption - imputed);
