@@ -552,9 +552,6 @@ void TVynHoofdForm::SaveAllPages()
 {
     if (!m_readOnlyDocument)
         WriteDocumentData();
-    for (const auto& created : m_created)
-        if (created.second != nullptr && !created.second->GetReadOnly())
-            created.second->WriteDocument();
 }
 
 // --- contents ---

@@ -485,9 +485,6 @@ void TVynHoofdForm::SaveDocument()
     Calchoofdform();
     if (!m_readOnlyDocument)
         WriteDocumentData();
-    for (const auto& [name, form] : CreatedPageForms())
-        if (!form->GetReadOnly())
-            form->WriteDocument();
     DocumentModified = false;
 }
 

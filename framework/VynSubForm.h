@@ -89,7 +89,6 @@ public:
     [[nodiscard]] virtual std::string PageUnavailableReason(int page);
     virtual void AfterPageChange() {}
     virtual void ReadDocument() {}
-    virtual void WriteDocument() {}
     // The program is active again: the window shown, the page refreshed, the focus and caret back where they were.
     void DoApplicationActivate();
     // Another page form comes on screen: this one is hidden.

@@ -58,7 +58,6 @@ public:
             throw EVynFouten(e.what());
         }
     }
-    void WriteDocument() override { SaveCase(WindowData().CurrentDocument(), ""); }
     void ResetPage() override { ClearCase(); }
 };
 

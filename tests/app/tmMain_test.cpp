@@ -91,7 +91,6 @@ public:
         }
         edit->setText(QtFromCp1252(Str40[str40::NaamOuder1].str()));
     }
-    void WriteDocument() override { SaveCase(WindowData().CurrentDocument(), ""); }
     void ResetPage() override
     {
         ClearCase();

@@ -63,7 +63,8 @@ public:
         if (!ReadWholeFile(file, text) || text == "kapot")
             throw EVynFouten("onleesbaar");
     }
-    void WriteDocument() override
+    // The window's document writer hands the save to its page.
+    void Write()
     {
         if (failWrite)
             throw EVynFouten("schijf vol");
@@ -123,6 +124,11 @@ public:
         if (duringStart)
             duringStart();
         TVynHoofdForm::StartHetProgramma();
+    }
+    void WriteDocumentData() override
+    {
+        if (DocPage* page = Page())
+            page->Write();
     }
     void ForceForeground() override { ++raised; }
     void CalculatorCommand() override {}
