@@ -1,6 +1,7 @@
 #include "printing/PdfPageDevice.h"
 
 #include "platform/CheckedPlugin.h"
+#include "platform/ColdCode.h"
 #include "platform/QtText.h"
 #include "printing/pdfapi/PdfEngineApi.h"
 
@@ -12,11 +13,13 @@
 
 #include <atomic>
 #include <climits>
+#include <vector>
 
 namespace {
 
 std::atomic<IPdfEngineFactory*> g_module{nullptr};
 std::string g_missing; // why the module is not loaded (GUI thread)
+std::vector<std::string> g_moduleObjects; // the module and the libraries it brought in (GUI thread)
 
 QString& ModuleFolder()
 {
@@ -40,13 +43,16 @@ IPdfEngineFactory* Module()
     // By its full path in the program's own folder: no search path decides which code is loaded.
     const QString path = ModulePath();
     std::string error;
-    QObject* plugin = LoadCheckedPlugin(path, CarriedModuleDigest(kPdfModuleFile), ZORPA_PDF_ENGINE_IID, error);
+    QObject* plugin = nullptr;
+    std::vector<std::string> objects = ObjectsLoadedBy(
+        [&] { plugin = LoadCheckedPlugin(path, CarriedModuleDigest(kPdfModuleFile), ZORPA_PDF_ENGINE_IID, error); });
     auto* module = qobject_cast<IPdfEngineFactory*>(plugin);
     if (module == nullptr) {
         g_missing = "het PDF-onderdeel " + Cp1252PathFromQt(path) + ": " + error;
         return nullptr;
     }
     g_missing.clear();
+    g_moduleObjects = std::move(objects);
     g_module.store(module);
     return module;
 }
@@ -89,6 +95,8 @@ void LetPdfSharedWorkGo()
     if (IPdfEngineFactory* module = g_module.load())
         module->LetSharedWorkGo();
 }
+
+void HandBackPdfModuleCode() { (void)PageOutCode(g_moduleObjects); }
 
 TPdfPageDevice::TPdfPageDevice(QIODevice& out, const QPageLayout& layout, int resolution)
     : m_resolution(resolution), m_paintPixels(layout.paintRectPixels(resolution)),

@@ -29,6 +29,9 @@ class TPdfPageEngine;
 // files changed since, is let go instead (GUI thread).
 void KeepPdfSharedWork();
 void LetPdfSharedWorkGo();
+// The module's code and that of the libraries it brought in is handed back to the system once no PDF is being
+// written for a while; the next batch reads it from the files again (GUI thread).
+void HandBackPdfModuleCode();
 
 // For programs other than the program (tests, benchmarks): the PDF module is looked for in `folder`, where it was
 // built, instead of beside the program. Made by a source the build generates for them.

@@ -1044,6 +1044,7 @@ void EndKeptPaintingThreads()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+    HandBackPdfModuleCode();
 }
 
 // After a batch, or after the preparation: the threads end once no batch came for a while.
