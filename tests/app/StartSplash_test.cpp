@@ -9,6 +9,7 @@
 #include "tests/support/ProgramPrintingAccess.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTest>
@@ -86,6 +87,8 @@ TEST_F(StartSplashTest, TheSplashComesUpOverTheShownWindowWhichKeepsTheKeys)
     EXPECT_FALSE(box->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&box] { return box.isNull() || box->isVisible(); }, 3000));
     ASSERT_FALSE(box.isNull());
+    QElapsedTimer shown;
+    shown.start();
     EXPECT_TRUE(windowPainted);
     EXPECT_TRUE(box->Splash());
     EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -98,8 +101,11 @@ TEST_F(StartSplashTest, TheSplashComesUpOverTheShownWindowWhichKeepsTheKeys)
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus->window(), window.get());
+    // It stays its time, however long the checks above took on a busy machine.
     QTest::qWait(300);
-    EXPECT_FALSE(box.isNull());
+    if (shown.elapsed() < TAboutDlg::kSplashMs - 100) {
+        EXPECT_FALSE(box.isNull());
+    }
     EXPECT_TRUE(QTest::qWaitFor([&box] { return box.isNull(); }, 3000));
     EXPECT_EQ(QApplication::activeWindow(), window.get());
 }

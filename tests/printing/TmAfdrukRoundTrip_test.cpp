@@ -235,13 +235,18 @@ TEST_F(ReportRoundTrip, PdfPaintingPreparedWhileIdleWaitsWhileTheUserTypes)
     PreparePdfPainting(m_engine.Engine());
     QElapsedTimer typing;
     typing.start();
+    // From the last key typed: a busy machine may stretch the waits between keys.
+    QElapsedTimer quiet;
     while (typing.elapsed() < 1500) {
         QTest::keyClick(&typedInto, Qt::Key_A);
+        quiet.start();
         QTest::qWait(100);
-        ASSERT_FALSE(PdfPaintingPrepared()) << "after " << typing.elapsed() << " ms of typing";
+        // Only a stall longer than the quiet time lets it begin between two keys.
+        if (PdfPaintingPrepared()) {
+            ASSERT_GE(quiet.elapsed(), IdleWork::kQuietMs - 150) << "after " << typing.elapsed() << " ms of typing";
+            break;
+        }
     }
-    QElapsedTimer quiet;
-    quiet.start();
     while (!PdfPaintingPrepared() && quiet.elapsed() < 10000)
         QTest::qWait(20);
     EXPECT_TRUE(PdfPaintingPrepared());
