@@ -341,7 +341,7 @@ struct CaseCalc
     // The grandchildren of the branches represented at that death.
     std::int32_t RepresentedGrandchildren(int death);
     // The branch figures of a death start empty.
-    static void ClearBranches(TScenarioHelft& H);
+    void ClearBranches(TScenarioHelft& H);
     // The children's claim at the first death less the tax paid for each heir: a living child's own tax, a
     // represented branch's own tax.
     // legacy: EstateLegacyPerGrandchild.

@@ -223,12 +223,15 @@ std::int32_t CaseCalc::BranchesTaxOnShare(int death, std::int32_t share, std::in
 
 void CaseCalc::ClearBranches(TScenarioHelft& H)
 {
-    for (int i = 1; i <= kChildren; ++i) {
-        H.TakKleinkinderen[i] = 0;
-        H.TakVerkrijgingKleinkind[i] = 0;
-        H.TakBelastingKleinkind[i] = 0;
-        H.TakBelasting[i] = 0;
-        H.TakLegaatKleinkind[i] = 0;
+    // Only a represented child's branch writes its figures: without one they stay as the evaluation cleared them.
+    if (!NoBranches()) {
+        for (int i = 1; i <= kChildren; ++i) {
+            H.TakKleinkinderen[i] = 0;
+            H.TakVerkrijgingKleinkind[i] = 0;
+            H.TakBelastingKleinkind[i] = 0;
+            H.TakBelasting[i] = 0;
+            H.TakLegaatKleinkind[i] = 0;
+        }
     }
     H.LegaatKleinkind = 0;
     H.LegatenTlvKinderen = 0;
