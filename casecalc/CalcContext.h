@@ -60,6 +60,7 @@ struct CalcContext
     ScenarioCounters counters; // what the scenario evaluations did since the last reset
     const Ext* knownDiscount = nullptr; // the claim-rate search's discount of the rate it evaluates, when known
     std::int32_t knownFirstDeathLegatees = -1; // LegateesAtFirstDeath while the scenarios run side by side; -1 else
+    std::int32_t knownSubstitutions = -1; // SubstitutedChildren while the scenarios run side by side; -1 else
     int scenarioSearchLimit = kScenarioSearchLimit; // steps of one scenario top-up search
     int topUpSearchLimit = kTopUpSearchLimit; // steps of one testament-form top-up search
     const TMvarsData* heirsOf = nullptr; // the record `heirs` was taken from, for the length of one recalculation

@@ -321,6 +321,10 @@ struct CaseCalc
     std::int32_t BranchGrandchildren(int death, int child);
     // The children whose grandchildren take their place at that death.
     std::int32_t RepresentedChildren(int death);
+    // The children whose grandchildren take their place at either death (Plaatsvervulling above 0).
+    std::int32_t SubstitutedChildren();
+    // No child is represented at either death, as known while the scenarios run side by side; false when not known.
+    bool NoBranches();
     // The tax of child's branch when its grandchildren together take `share`: each acquires its own part, with its
     // own exemption, at the grandchild's rate. 0 for a child who is not represented at that death.
     // legacy: what the estate leaves each grandchild beside the share; its part and its legacy come from the same
@@ -337,7 +341,7 @@ struct CaseCalc
     // The grandchildren of the branches represented at that death.
     std::int32_t RepresentedGrandchildren(int death);
     // The branch figures of a death start empty.
-    static void ClearBranches(TScenarioHelft& H);
+    void ClearBranches(TScenarioHelft& H);
     // The children's claim at the first death less the tax paid for each heir: a living child's own tax, a
     // represented branch's own tax.
     // legacy: EstateLegacyPerGrandchild.

@@ -230,6 +230,7 @@ struct FailedScenarioRun
     std::uint8_t sweepRunning;
     const Ext* knownDiscount;
     std::int32_t knownFirstDeathLegatees;
+    std::int32_t knownSubstitutions;
     int scenarioSearchLimit, topUpSearchLimit;
     ScenarioCounters added;
     std::exception_ptr failure;
@@ -269,6 +270,7 @@ bool ranOn(const FailedScenarioRun& run, const TMvarsData& data, const CalcConte
            run.taxYearLoaded == context.taxYearLoaded && run.keepInputs == context.keepInputs &&
            run.sweepRunning == context.sweepRunning && run.knownDiscount == context.knownDiscount &&
            run.knownFirstDeathLegatees == context.knownFirstDeathLegatees &&
+           run.knownSubstitutions == context.knownSubstitutions &&
            run.scenarioSearchLimit == context.scenarioSearchLimit && run.topUpSearchLimit == context.topUpSearchLimit &&
            sameBytes(run.kap, context.kap) && sameBytes(run.fiscal, context.fiscal) && sameInputs(run.data, data);
 }
@@ -318,8 +320,8 @@ void CaseCalc::CalcScenarios(ScenarioPath path)
         auto run = std::make_shared<FailedScenarioRun>(
             FailedScenarioRun{data, path, today.year, today.month, today.day, context.fiscal, context.kap,
                               context.taxYearLoaded, context.keepInputs, context.sweepRunning, context.knownDiscount,
-                              context.knownFirstDeathLegatees, context.scenarioSearchLimit, context.topUpSearchLimit,
-                              context.counters - before, std::current_exception()});
+                              context.knownFirstDeathLegatees, context.knownSubstitutions, context.scenarioSearchLimit,
+                              context.topUpSearchLimit, context.counters - before, std::current_exception()});
         CountCaseRecordCopy(sizeof data);
         std::move_backward(std::begin(failed), std::end(failed) - 1, std::end(failed));
         failed[0] = std::move(run);

@@ -753,6 +753,8 @@ void CaseCalc::DistributeFirstDeath(int s)
 // share come from the same parent and make one acquisition, in the branch's tax.
 void CaseCalc::RepresentedBranchesAtFirstDeath(int s)
 {
+    if (NoBranches())
+        return;
     const TScenarioRecord& S = data.Scenarios[s];
     TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
     const std::int32_t legacy = EstateLegacyPerGrandchild(S);

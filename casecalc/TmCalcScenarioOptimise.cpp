@@ -421,6 +421,7 @@ std::exception_ptr CaseCalc::SearchOverflowsAtLastRate(int s)
 bool CaseCalc::CalcScenariosTogether(std::exception_ptr& refused)
 {
     const ScopedOverride<std::int32_t> legatees(context.knownFirstDeathLegatees, LegateesAtFirstDeath());
+    const ScopedOverride<std::int32_t> substitutions(context.knownSubstitutions, SubstitutedChildren());
     RateSearch searches[kScenarios];
     int count = 0;
     for (int s = 1; s <= kScenarios; ++s) {

@@ -121,8 +121,22 @@ std::int32_t CaseCalc::BranchGrandchildren(int death, int child)
     return heir ? data.Plaatsvervulling[child] : 0;
 }
 
+std::int32_t CaseCalc::SubstitutedChildren()
+{
+    std::int32_t count = 0;
+    for (int i = 1; i <= kChildren; ++i)
+        count += data.Plaatsvervulling[i] > 0 ? 1 : 0;
+    return count;
+}
+
+// The branch figures are asked at every rate of a claim-rate search, and most cases have no branch: side by side
+// that is known once. Otherwise the loops over the children find it out.
+bool CaseCalc::NoBranches() { return context.knownSubstitutions == 0; }
+
 std::int32_t CaseCalc::RepresentedChildren(int death)
 {
+    if (NoBranches())
+        return 0;
     std::int32_t count = 0;
     for (int i = 1; i <= kChildren; ++i)
         count += BranchGrandchildren(death, i) > 0 ? 1 : 0;
@@ -131,6 +145,8 @@ std::int32_t CaseCalc::RepresentedChildren(int death)
 
 std::int32_t CaseCalc::RepresentedGrandchildren(int death)
 {
+    if (NoBranches())
+        return 0;
     std::int32_t count = 0;
     for (int i = 1; i <= kChildren; ++i)
         count = add32(count, BranchGrandchildren(death, i));
@@ -171,6 +187,8 @@ std::int32_t CaseCalc::BranchesTax(int death, std::int32_t share, std::int32_t* 
     bool first = true;
     if (firstEach)
         *firstEach = 0;
+    if (NoBranches())
+        return 0;
     for (int i = 1; i <= kChildren; ++i) {
         const std::int32_t g = BranchGrandchildren(death, i);
         if (g <= 0)
@@ -186,6 +204,8 @@ std::int32_t CaseCalc::BranchesTax(int death, std::int32_t share, std::int32_t* 
 
 std::int32_t CaseCalc::BranchesTaxOnShare(int death, std::int32_t share, std::int32_t legacy)
 {
+    if (NoBranches())
+        return 0;
     if (legacy <= 0)
         return BranchesTax(death, share);
     std::int32_t total = 0;
@@ -203,12 +223,15 @@ std::int32_t CaseCalc::BranchesTaxOnShare(int death, std::int32_t share, std::in
 
 void CaseCalc::ClearBranches(TScenarioHelft& H)
 {
-    for (int i = 1; i <= kChildren; ++i) {
-        H.TakKleinkinderen[i] = 0;
-        H.TakVerkrijgingKleinkind[i] = 0;
-        H.TakBelastingKleinkind[i] = 0;
-        H.TakBelasting[i] = 0;
-        H.TakLegaatKleinkind[i] = 0;
+    // Only a represented child's branch writes its figures: without one they stay as the evaluation cleared them.
+    if (!NoBranches()) {
+        for (int i = 1; i <= kChildren; ++i) {
+            H.TakKleinkinderen[i] = 0;
+            H.TakVerkrijgingKleinkind[i] = 0;
+            H.TakBelastingKleinkind[i] = 0;
+            H.TakBelasting[i] = 0;
+            H.TakLegaatKleinkind[i] = 0;
+        }
     }
     H.LegaatKleinkind = 0;
     H.LegatenTlvKinderen = 0;

@@ -120,6 +120,49 @@ TEST_F(CalcPaths, FastAndLiteralPathsLeaveTheSameCaseRecord)
     }
 }
 
+// The scenarios side by side pass over the branches' figures when no child is represented, at any rate of their
+// searches: with a represented child at both deaths, at one of them or at none, they leave the literal record.
+TEST_F(CalcPaths, ScenariosSideBySideLeaveTheLiteralRecordWithAndWithoutBranches)
+{
+    struct Case
+    {
+        const char* name;
+        const char* childName; // child 2's; "(+)": died before its parents
+        std::int32_t parentCode; // child 2's ErftVan: 0 joint, 1 the first to die's, 2 the survivor's
+        std::int32_t grandchildren; // child 2's
+        bool branches; // the records hold child 2's branch
+    };
+    const Case kCases[] = {
+        {"no child died", "Bert", 0, 3, false},
+        {"a represented child of both", "Bert (+)", 0, 3, true},
+        {"a represented child of the first to die", "Bert (+)", 1, 3, true},
+        {"a represented child of the survivor", "Bert (+)", 2, 3, true},
+        {"a child who died without grandchildren", "Bert (+)", 0, 0, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        LoadConfig(data, {c.name, "n", "01072032", 20, true, false, 2.0L});
+        data.Kinderen[2].Naam = c.childName;
+        data.Kinderen[2].ErftVan = c.parentCode;
+        data.Kinderen[2].Kleinkinderen = c.grandchildren;
+        calc.RecalcCase(ClaimRates::Derive);
+        const auto input = std::make_unique<TMvarsData>(data);
+        std::unique_ptr<TMvarsData> records[2];
+        for (const ScenarioPath path : {ScenarioPath::Literal, ScenarioPath::Fast}) {
+            data = *input;
+            calc.CalcScenarios(path);
+            records[path == ScenarioPath::Fast ? 1 : 0] = std::make_unique<TMvarsData>(data);
+        }
+        EXPECT_TRUE(SameRecord(*records[1], *records[0]));
+        bool branches = false;
+        for (int s = 1; s <= kScenarios; ++s) {
+            const TScenarioResultaat& r = records[0]->ScenarioResultaten[s];
+            branches = branches || r.Ovl1.TakKleinkinderen[2] > 0 || r.Ovl2.TakKleinkinderen[2] > 0;
+        }
+        EXPECT_EQ(branches, c.branches);
+    }
+}
+
 // The top-up searches alone, over the modes and the inputs that end a search early: both paths take the same
 // steps, so a search that does not end fails at the same step with the same message.
 TEST_F(CalcPaths, TopUpSearchesAgreeOnBothPaths)
