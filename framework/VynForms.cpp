@@ -198,13 +198,19 @@ int CalcFontSize(int size, const std::string& fontName)
         const int ppi = CurrentScreenInfo().ppi;
         const QString measureFamily =
             fontName == "Courier New" ? QStringLiteral("Courier New") : QStringLiteral("Arial");
-        int width = measureDigits(measureFamily, 9, ppi);
+        const QString family = QtFromCp1252(fontName);
+        // A font drawn as the measure's own at 9 points on a 96 ppi screen is its own target: 9, unmeasured.
+        const bool drawnAsMeasure = DrawingFamily(family) == DrawingFamily(measureFamily);
+        if (drawnAsMeasure && size == 9 && ppi == 96)
+            return 9;
+        const int measured = measureDigits(measureFamily, 9, ppi);
+        int width = measured;
         if (ppi != 96 || size > 9)
             width -= 1;
         const int target = mulDiv(width, size, 9);
-        const QString family = QtFromCp1252(fontName);
         int candidate = std::max(size, 1);
-        while (candidate > 1 && measureDigits(family, candidate, ppi) > target)
+        while (candidate > 1 &&
+               (drawnAsMeasure && candidate == 9 ? measured : measureDigits(family, candidate, ppi)) > target)
             --candidate;
         return candidate;
     } catch (const std::exception& e) {

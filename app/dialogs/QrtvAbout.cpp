@@ -330,10 +330,10 @@ int SplashScreenEnabled()
     }
 }
 
-TAboutDlg* PrepareSplash()
+TAboutDlg* PrepareSplash() { return SplashScreenEnabled() == 0 ? nullptr : MakeSplash(); }
+
+TAboutDlg* MakeSplash()
 {
-    if (SplashScreenEnabled() == 0)
-        return nullptr;
     AboutDlg = new TAboutDlg(nullptr);
     AboutDlg->Prepare("Quilvaart", aboutVersion(), true);
     return AboutDlg.data();

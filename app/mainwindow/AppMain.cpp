@@ -228,12 +228,12 @@ private:
     bool m_ended = false;
 };
 
-// Shows the prepared splash in the turn after the main window's first paint, so that paint never waits for the
-// splash's window, fonts and picture. The window keeps the keys.
+// Makes and shows the splash in the turn after the main window's first paint, so that neither the window's map nor
+// its paint waits for the splash's widgets, window, fonts and picture. The window keeps the keys.
 class SplashAfterFirstPaint final : public QObject
 {
 public:
-    SplashAfterFirstPaint(QWidget& window, TAboutDlg* splash) : QObject(&window), m_window(&window), m_splash(splash)
+    explicit SplashAfterFirstPaint(QWidget& window) : QObject(&window), m_window(&window)
     {
         window.installEventFilter(this);
     }
@@ -244,10 +244,8 @@ protected:
         if (watched == m_window && event->type() == QEvent::Paint && !m_scheduled) {
             m_scheduled = true;
             QTimer::singleShot(0, this, [this] {
-                if (!m_splash.isNull()) {
-                    m_splash->ShowPrepared();
-                    m_window->activateWindow();
-                }
+                MakeSplash()->ShowPrepared();
+                m_window->activateWindow();
                 deleteLater();
             });
         }
@@ -256,7 +254,6 @@ protected:
 
 private:
     QWidget* m_window;
-    QPointer<TAboutDlg> m_splash;
     bool m_scheduled = false;
 };
 
@@ -284,12 +281,13 @@ void EndSessionOnTermination(QWidget& window)
 std::unique_ptr<QMainWindow> OpenMainWindow(TProgramPrinting& printing, ProgramCaseDocument& document,
                                             const std::function<void(QMainWindow&)>& beforeShow)
 {
-    const QPointer<TAboutDlg> splash = PrepareSplash();
+    // Asked before the window is built, made after its first paint: the window maps without building the box first.
+    const bool splash = SplashScreenEnabled() != 0;
     auto window = CreateMainWindow(printing, document);
     if (beforeShow)
         beforeShow(*window);
-    if (!splash.isNull())
-        new SplashAfterFirstPaint(*window, splash);
+    if (splash)
+        new SplashAfterFirstPaint(*window);
     window->show();
     return window;
 }

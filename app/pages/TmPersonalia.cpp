@@ -17,11 +17,11 @@
 #include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynTreeView.h"
+#include "platform/Fonts.h"
 #include "platform/QtText.h"
 #include "programcase/ProgramCase.h"
 #include "programcase/ProgramCaseDocument.h"
 
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,9 +59,9 @@ TCalcLabel* calcLabel(QWidget* parent, TvalType type, int maxLength, int decimal
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const std::string sample = type == valPosExt ? std::string(static_cast<std::size_t>(maxLength), '9') + ",999"
                                                  : "-" + std::string(static_cast<std::size_t>(maxLength), '9');
-    // Fixed in both directions, a new value does not lay out the page again.
-    label->setFixedSize(QFontMetrics(label->font()).horizontalAdvance(QString::fromLatin1(sample)) + 8,
-                        label->sizeHint().height());
+    // Fixed in both directions, a new value does not lay out the page again. The two parents' labels of a type
+    // share the sample's measure.
+    label->setFixedSize(MeasuredAdvance(label->font(), QString::fromLatin1(sample)) + 8, label->sizeHint().height());
     return label;
 }
 

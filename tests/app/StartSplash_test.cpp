@@ -1,5 +1,6 @@
-// The start with the splash: made before the main window, shown over it once the window is shown, so the window's
-// first paint does not wait for it; the window keeps the keys and the splash still closes itself after its second.
+// The start with the splash: asked for before the main window is built, made and shown over it once the window has
+// painted, so neither the window's map nor its first paint waits for it; the window keeps the keys and the splash
+// still closes itself after its second.
 
 #include "app/dialogs/QrtvAbout.h"
 #include "app/mainwindow/AppMain.h"
@@ -71,22 +72,19 @@ TEST_F(StartSplashTest, TheSplashComesUpOverTheShownWindowWhichKeepsTheKeys)
     AboutDlg = nullptr;
     bool checkedBeforeShow = false;
     window = OpenMainWindow(ProgramPrinting(), ProgramDocument(), [&checkedBeforeShow](QMainWindow& main) {
-        // Made before the window, not yet on screen.
-        ASSERT_FALSE(AboutDlg.isNull());
-        EXPECT_FALSE(AboutDlg->isVisible());
+        // Not made before the window is on screen: its map does not wait for the box.
+        EXPECT_TRUE(AboutDlg.isNull());
         EXPECT_FALSE(main.isVisible());
         checkedBeforeShow = true;
     });
     EXPECT_TRUE(checkedBeforeShow);
-    ASSERT_FALSE(AboutDlg.isNull());
-    const QPointer<TAboutDlg> box = AboutDlg.data();
+    EXPECT_TRUE(AboutDlg.isNull());
     EXPECT_TRUE(window->isVisible());
-    // The window paints first; the splash follows in the next turn.
+    // The window paints first; the splash is made and shown in the next turn.
     bool windowPainted = false;
     PaintSeen seen(*window, windowPainted);
-    EXPECT_FALSE(box->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&box] { return box.isNull() || box->isVisible(); }, 3000));
-    ASSERT_FALSE(box.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !AboutDlg.isNull() && AboutDlg->isVisible(); }, 3000));
+    const QPointer<TAboutDlg> box = AboutDlg.data();
     QElapsedTimer shown;
     shown.start();
     EXPECT_TRUE(windowPainted);

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <string>
+
 namespace {
 
 TEST(VynForms, CheckNewFileNameRefusesADotInTheName)
@@ -112,6 +114,19 @@ TEST(VynForms, FontSizeAtNinePointsStaysNine)
     EXPECT_EQ(CalcFontSize(9, "Arial"), 9);
     EXPECT_EQ(CachedFontSize(9, "Arial"), 9);
     EXPECT_GE(CalcFontSize(1, "Arial"), 1);
+}
+
+// Arial is drawn by Liberation Sans: its size comes partly unmeasured, the same font named otherwise ("liberation
+// sans", not one of the program's names) is measured each time; both give the same size.
+TEST(VynForms, FontSizeLeftUnmeasuredIsTheMeasuredOne)
+{
+    for (const int ppi : {96, 120}) {
+        ScopedScreenInfo screen({1024, 768, ppi});
+        for (int size = 6; size <= 12; ++size) {
+            SCOPED_TRACE(std::to_string(size) + " points at " + std::to_string(ppi) + " ppi");
+            EXPECT_EQ(CalcFontSize(size, "Arial"), CalcFontSize(size, "liberation sans"));
+        }
+    }
 }
 
 TEST(VynForms, FontWalkSizesButtonsAndStylesGrids)
