@@ -626,14 +626,20 @@ TEST_F(SingleInstanceTest, AFloodOfConnectionsNeitherHoldsDescriptorsNorSpins)
     const long used = processorTicks(program.processId()) - before;
     // Spinning takes the whole 2 s (about 200 ticks); an idle copy takes next to none.
     EXPECT_LT(used, ::sysconf(_SC_CLK_TCK) / 2) << "ticks used while the flood waited";
-    // Past the cap the copy closed the connections unread: most see their end now.
-    int closed = 0;
-    for (const int fd : flood) {
-        char byte = 0;
-        if (::recv(fd, &byte, 1, MSG_DONTWAIT) == 0)
-            ++closed;
-    }
-    EXPECT_GE(closed, 300 - TSingleInstance::kMaxConnections - 60);
+    // Past the cap the copy closes the connections unread: most see their end (a busy machine may take a while to
+    // let it go through them all).
+    const auto closedCount = [&flood] {
+        int closed = 0;
+        for (const int fd : flood) {
+            char byte = 0;
+            if (::recv(fd, &byte, 1, MSG_DONTWAIT) == 0)
+                ++closed;
+        }
+        return closed;
+    };
+    constexpr int kAtLeastClosed = 300 - TSingleInstance::kMaxConnections - 60;
+    waitFor([&] { return closedCount() >= kAtLeastClosed; });
+    EXPECT_GE(closedCount(), kAtLeastClosed);
 
     for (const int fd : std::exchange(flood, {}))
         ::close(fd);
