@@ -330,8 +330,6 @@ int SplashScreenEnabled()
     }
 }
 
-TAboutDlg* PrepareSplash() { return SplashScreenEnabled() == 0 ? nullptr : MakeSplash(); }
-
 TAboutDlg* MakeSplash()
 {
     AboutDlg = new TAboutDlg(nullptr);
@@ -341,9 +339,10 @@ TAboutDlg* MakeSplash()
 
 TAboutDlg* ShowSplash()
 {
-    TAboutDlg* box = PrepareSplash();
-    if (box != nullptr)
-        box->ShowPrepared();
+    if (SplashScreenEnabled() == 0)
+        return nullptr;
+    TAboutDlg* box = MakeSplash();
+    box->ShowPrepared();
     return box;
 }
 

@@ -86,10 +86,9 @@ extern QPointer<TAboutDlg> AboutDlg;
 
 // The splash, unless "SplashScreen" is 0: shown at once, closes itself after a second. None when not shown.
 TAboutDlg* ShowSplash();
-// The splash made and filled but not yet shown (ShowPrepared shows it); none when "SplashScreen" is 0.
-TAboutDlg* PrepareSplash();
-// The splash made and filled but not yet shown, whatever "SplashScreen" says: the start asks the setting before it
-// builds the main window and makes the splash after the window's first paint, to show it over that window.
+// The splash made and filled but not yet shown (ShowPrepared shows it), whatever "SplashScreen" says: the start asks
+// the setting before it builds the main window and makes the splash after the window's first paint, to show it over
+// that window.
 TAboutDlg* MakeSplash();
 
 // The Help menu's "In&fo": a new about box owned by `owner`, modeless, until its picture is clicked.
